@@ -1,0 +1,163 @@
+#include "app/text.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+namespace varnel {
+
+std::string VStringPrintf(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    char small[256];
+    int n = std::vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    if (n < 0) return {};
+    if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
+    std::string out(static_cast<size_t>(n) + 1, '\0');
+    std::vsnprintf(out.data(), out.size(), format, args);
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+std::string StringPrintf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string out = VStringPrintf(format, args);
+    va_end(args);
+    return out;
+}
+
+std::string FormatMessage(std::string_view format, std::initializer_list<FormatArg> args) {
+    std::string out;
+    auto next = args.begin();
+    for (size_t i = 0; i < format.size(); ++i) {
+        char c = format[i];
+        if (c != '%' || i + 1 >= format.size()) {
+            out += c;
+            continue;
+        }
+        char spec = format[i + 1];
+        if (spec == '%') {
+            out += '%';
+            ++i;
+        } else if ((spec == 's' || spec == 'd') && next != args.end()) {
+            if (next->isText)
+                out += next->text;
+            else
+                out += std::to_string(next->number);
+            ++next;
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// Length of the UTF-8 sequence starting with byte b, or 1 for a byte that starts none.
+size_t SequenceLength(std::string_view s, size_t pos) {
+    unsigned char b = static_cast<unsigned char>(s[pos]);
+    size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    if (pos + len > s.size()) return 1;
+    for (size_t k = 1; k < len; ++k)
+        if ((static_cast<unsigned char>(s[pos + k]) & 0xC0) != 0x80) return 1;
+    return len;
+}
+
+std::string Convert(const char* to, const char* from, std::string_view in, const char* bad) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+    std::string out;
+    std::vector<char> buffer(4 * in.size() + 16);
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    while (srcLeft > 0) {
+        char* dst = buffer.data();
+        size_t dstLeft = buffer.size();
+        size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buffer.data(), buffer.size() - dstLeft);
+        if (r != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG) continue;
+        // EILSEQ or EINVAL: replace the offending character and go on after it.
+        out += bad;
+        size_t skip = std::string(from) == "UTF-8"
+                          ? SequenceLength(std::string_view(src, srcLeft), 0)
+                          : 1;
+        src += skip;
+        srcLeft -= skip;
+    }
+    iconv_close(cd);
+    return out;
+}
+
+}  // namespace
+
+size_t CodePointCount(std::string_view utf8) {
+    size_t count = 0;
+    for (size_t pos = 0; pos < utf8.size(); pos += SequenceLength(utf8, pos)) ++count;
+    return count;
+}
+
+bool NextCodePoint(std::string_view utf8, size_t& pos, std::string& out) {
+    if (pos >= utf8.size()) return false;
+    size_t len = SequenceLength(utf8, pos);
+    out.append(utf8.substr(pos, len));
+    pos += len;
+    return true;
+}
+
+std::string FirstCodePoints(std::string_view utf8, size_t n) {
+    size_t pos = 0;
+    for (size_t i = 0; i < n && pos < utf8.size(); ++i) pos += SequenceLength(utf8, pos);
+    return std::string(utf8.substr(0, pos));
+}
+
+std::string Utf8ToCp932(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8, "?"); }
+
+std::string Cp932ToUtf8(std::string_view cp932) {
+    return Convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD");
+}
+
+std::string RemoveChar(std::string_view text, char c) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text)
+        if (ch != c) out += ch;
+    return out;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    if (from.empty()) return std::string(text);
+    std::string out;
+    size_t pos = 0;
+    for (;;) {
+        size_t hit = text.find(from, pos);
+        if (hit == std::string_view::npos) break;
+        out.append(text.substr(pos, hit - pos));
+        out.append(to);
+        pos = hit + from.size();
+    }
+    out.append(text.substr(pos));
+    return out;
+}
+
+long long ReadInteger(std::string_view text) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && text[i] == '-') {
+        negative = true;
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (value < 100000000000000000LL) value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace varnel

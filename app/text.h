@@ -1,0 +1,51 @@
+#pragma once
+// Text helpers shared by the whole core. Text is UTF-8 in std::string everywhere; lengths that
+// the UPS protocol limits ("characters") are counted in code points, not bytes.
+
+#include <cstdarg>
+#include <string>
+#include <string_view>
+
+namespace varnel {
+
+// printf into a std::string. Only ever called with the program's own format texts.
+std::string StringPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string VStringPrintf(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
+
+// printf with a format taken from the string table (so the compiler cannot check it). Only "%s",
+// "%d" and "%%" are honoured, each "%s" takes the next text and each "%d" the next integer; any
+// other "%" sequence is copied as it stands. Arguments are never interpreted as formats.
+struct FormatArg {
+    FormatArg(const std::string& s) : text(s), isText(true) {}
+    FormatArg(const char* s) : text(s), isText(true) {}
+    FormatArg(int n) : number(n) {}
+    std::string text;
+    long long number = 0;
+    bool isText = false;
+};
+std::string FormatMessage(std::string_view format, std::initializer_list<FormatArg> args);
+
+// Number of Unicode code points in UTF-8 text (an invalid byte counts as one).
+size_t CodePointCount(std::string_view utf8);
+// The first n code points of the text.
+std::string FirstCodePoints(std::string_view utf8, size_t n);
+// Code point at a time: appends the next code point starting at pos to out and advances pos.
+// Returns false at the end.
+bool NextCodePoint(std::string_view utf8, size_t& pos, std::string& out);
+
+// UTF-8 to code page 932 (Shift-JIS as Windows defines it). A character that CP932 cannot
+// represent becomes "?", as the Windows conversion does.
+std::string Utf8ToCp932(std::string_view utf8);
+// Code page 932 to UTF-8. A byte sequence that is no valid CP932 becomes U+FFFD.
+std::string Cp932ToUtf8(std::string_view cp932);
+
+// The text without any occurrence of the character c.
+std::string RemoveChar(std::string_view text, char c);
+// Every occurrence of `from` replaced by `to`.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+// The integer rule of the definition language: optional leading minus, then digits; reading
+// stops at the first other character; no leading digits reads as 0.
+long long ReadInteger(std::string_view text);
+
+}  // namespace varnel

@@ -1,0 +1,49 @@
+#pragma once
+// The link interface that both transports implement, the one process-wide current connection,
+// and the direct-command routine through which the command layer reaches the UPS.
+
+#include <memory>
+#include <string>
+
+#include "link/link_result.h"
+
+namespace varnel {
+
+class IUPSConnection {
+public:
+    // Does not close the port: owners call Close first.
+    virtual ~IUPSConnection() = default;
+    // Finds the UPS on this link and leaves it open; 0 on success.
+    virtual LinkResult Connect() = 0;
+    // Releases the port or device; safe when nothing is open.
+    virtual void Close() {}
+    virtual std::string GetPortName() const { return portName; }
+    // Sends one command line (a carriage return is appended) and collects the one-line answer.
+    // On a non-zero result the response is left as the caller passed it.
+    virtual LinkResult SendCommand(const std::string& command, std::string& response) = 0;
+
+protected:
+    std::string portName;
+};
+
+// The current connection; null when not connected. Only the connect workflows set it.
+extern std::unique_ptr<IUPSConnection> theConnection;
+
+// Drops the current connection if there is one: log "CloseConnection", Close, destroy, null.
+void DropConnection();
+
+// Longest command text (in characters) that the command layer sends.
+inline constexpr size_t kMaxDirectCommandLength = 18;
+
+// Sends a command through the current connection and checks for a refusal.
+// Returns 0; -1 for a command over 18 characters or holding a line break or NUL (nothing is
+// sent, nothing shown) and for an answer beginning "NAK" (nakMessage shown when not empty);
+// 901 without a connection; otherwise the link's non-zero result. Link failures are shown with
+// ShowLinkError.
+LinkResult SendDirectCommand(const std::string& command, std::string& response,
+                             const std::string& nakMessage);
+
+// Shows the error box for a link result or error code.
+void ShowLinkError(int code);
+
+}  // namespace varnel

@@ -1,0 +1,32 @@
+#pragma once
+// Result codes of the link layer and the error codes thrown above it.
+//
+// Link operations return a LinkResult. Everything above the links reports a failure by throwing
+// an ErrorCode (an unsigned integer): kRefused, kValueNotInList, or a LinkResult that a link
+// returned (901, 913, 1000, ...).
+
+#include <cstdint>
+#include <string>
+
+namespace varnel {
+
+using LinkResult = int;
+
+inline constexpr LinkResult kLinkOk = 0;
+inline constexpr LinkResult kLinkNoUsbDevice = 1;  // USB Connect: no device of the vendor
+inline constexpr LinkResult kLinkNoUps = 901;      // no UPS on this link, or no connection
+inline constexpr LinkResult kLinkUnsupported = 911;
+inline constexpr LinkResult kLinkUsbFailed = 913;  // USB exchange failed twice
+inline constexpr LinkResult kLinkTimeout = 1000;   // no complete answer in time
+inline constexpr LinkResult kLinkRefused = -1;     // "NAK", or a command that may not be sent
+
+using ErrorCode = uint32_t;
+
+inline constexpr ErrorCode kRefused = static_cast<ErrorCode>(-1);
+inline constexpr ErrorCode kValueNotInList = 1;  // a value-list converter met a foreign value
+
+// The user's message for a link result or error code (strings 138, 139, 140, or the fixed
+// "Unkown failed!"), in the current language.
+std::string LinkErrorText(int code);
+
+}  // namespace varnel

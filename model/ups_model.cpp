@@ -1,0 +1,104 @@
+#include "model/ups_model.h"
+
+#include "app/clock.h"
+#include "app/logger.h"
+#include "app/text.h"
+#include "link/connection.h"
+
+namespace varnel {
+
+std::string CommandLogForm(const std::string& command) {
+    if (command.compare(0, 2, "YB") == 0) return ReplaceAll(command, "YB", "BLAC");
+    return command;
+}
+
+CUPSModel::CUPSModel() : cacheEpoch(Tick().GetTickCount() + kFreshness) {}
+
+CUPSModel::~CUPSModel() = default;
+
+CGenericUPSModel::~CGenericUPSModel() = default;
+
+bool CUPSModel::CheckSupport(const std::string&) { return false; }
+
+void CUPSModel::AddCache(const std::string& command, const std::string& text, int kind) {
+    cache[command] = _UPS_CMD_CACHE{text, 0, kind};
+    VARNEL_LOG("add cache(%s)=%s\n", command.c_str(), text.c_str());
+}
+
+const _UPS_CMD_CACHE* CUPSModel::FindCache(const std::string& command) const {
+    auto it = cache.find(command);
+    return it == cache.end() ? nullptr : &it->second;
+}
+
+// Wrapping 32-bit arithmetic: a difference above 0x80000000 means "before".
+bool CUPSModel::IsStale(const _UPS_CMD_CACHE& record) const {
+    if (record.expiry == 0) return true;
+    uint32_t now = Tick().GetTickCount();
+    return static_cast<uint32_t>(record.expiry - now) > 0x80000000u ||
+           static_cast<uint32_t>(record.expiry - cacheEpoch) > 0x80000000u;
+}
+
+bool CUPSModel::GetResponse(const std::string& command, std::string& answer) {
+    auto it = cache.find(command);
+    if (it == cache.end()) return SendUPS(command, answer);
+    _UPS_CMD_CACHE copy = it->second;
+    if (copy.kind == CACHE_DEFAULT) {
+        // Probe once: the default only stands in when the UPS refuses the command. An answered
+        // probe is sent a second time below, and that second answer is the one kept.
+        std::string probe;
+        try {
+            SendUPS(command, probe);
+        } catch (ErrorCode code) {
+            if (code != kRefused) throw;
+            copy.kind = CACHE_FIXED;
+            cache[command] = _UPS_CMD_CACHE{copy.response, copy.expiry, CACHE_FIXED};
+        }
+    }
+    if (copy.kind == CACHE_FIXED || !IsStale(copy)) {
+        answer = copy.response;
+        return true;
+    }
+    return SendUPS(command, answer);
+}
+
+bool CUPSModel::SendUPS(const std::string& command, std::string& answer) {
+    if (!theConnection) return false;
+    std::string received;
+    LinkResult code = SendDirectCommand(command, received, std::string());
+    VARNEL_LOG("SendUPS: %s, rsult: %s\n", CommandLogForm(command).c_str(), received.c_str());
+
+    auto it = cache.find(command);
+    bool isTemplate = it != cache.end() && it->second.kind == CACHE_TEMPLATE &&
+                      it->second.response.find('?') != std::string::npos;
+    if (code != kLinkOk) {
+        if (code == kLinkRefused && isTemplate) {
+            std::string text = it->second.response;
+            for (char& c : text)
+                if (c == '?') c = '0';
+            it->second = _UPS_CMD_CACHE{text, it->second.expiry, CACHE_FIXED};
+            answer = text;
+            return true;
+        }
+        throw static_cast<ErrorCode>(code);
+    }
+
+    received = RemoveChar(received, '\r');
+    _UPS_CMD_CACHE record{received, Tick().GetTickCount() + kFreshness, CACHE_FETCHED};
+    if (isTemplate) {
+        // The template's own characters always win; "?" takes the UPS's character, or "0"
+        // where the answer is too short.
+        const std::string& pattern = it->second.response;
+        std::string merged(pattern.size(), '0');
+        for (size_t i = 0; i < pattern.size(); ++i)
+            merged[i] = pattern[i] != '?' ? pattern[i] : (i < received.size() ? received[i] : '0');
+        record.response = merged;
+        record.kind = CACHE_FIXED;
+    }
+    cache[command] = record;
+    answer = record.response;
+    return true;
+}
+
+void CUPSModel::InvalidateCache() { cacheEpoch = Tick().GetTickCount() + kFreshness; }
+
+}  // namespace varnel

@@ -1,0 +1,76 @@
+#pragma once
+// The model: the one gateway between the setting logic and the UPS. It answers commands from
+// its response cache or sends them through the current connection, and owns the setting items
+// of the connected UPS.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "link/link_result.h"
+
+namespace varnel {
+
+// Kinds of cached answer.
+enum : int {
+    CACHE_DEFAULT = 0,   // preloaded; used only when the UPS refuses the command
+    CACHE_FETCHED = 1,   // the UPS's answer, fresh for 100 s and until InvalidateCache
+    CACHE_FIXED = 2,     // permanent; never transmitted, survives InvalidateCache
+    CACHE_TEMPLATE = 3,  // "?" marks characters taken from the UPS's answer, once
+};
+
+struct _UPS_CMD_CACHE {
+    std::string response;
+    uint32_t expiry = 0;  // tick at which a fetched answer goes stale; 0 for preloaded records
+    int kind = CACHE_FETCHED;
+};
+
+class CUPSModel {
+public:
+    // How long a fetched answer stays fresh.
+    static constexpr uint32_t kFreshness = 100000;
+
+    CUPSModel();
+    virtual ~CUPSModel();
+    CUPSModel(const CUPSModel&) = delete;
+    CUPSModel& operator=(const CUPSModel&) = delete;
+
+    // Evaluates a support expression; the plain model supports nothing.
+    virtual bool CheckSupport(const std::string& expression);
+    // Stores a preloaded record (kinds 0, 2, 3), replacing any record of the command.
+    virtual void AddCache(const std::string& command, const std::string& text, int kind);
+    // The cached read used by every expression. True when answer was set.
+    // Throws ErrorCode on a refusal or link failure.
+    virtual bool GetResponse(const std::string& command, std::string& answer);
+    // Sends the command now and caches the answer. False, with nothing sent, when there is
+    // no connection. Throws ErrorCode on a refusal (except for templates) or link failure.
+    virtual bool SendUPS(const std::string& command, std::string& answer);
+    // Every fetched answer becomes stale.
+    virtual void InvalidateCache();
+
+    // The cached record of a command, or null (for tests and diagnostics).
+    const _UPS_CMD_CACHE* FindCache(const std::string& command) const;
+
+protected:
+    bool IsStale(const _UPS_CMD_CACHE& record) const;
+
+    uint32_t cacheEpoch;
+    std::map<std::string, _UPS_CMD_CACHE> cache;
+};
+
+class CGenericUPSModel : public CUPSModel {
+public:
+    explicit CGenericUPSModel(const std::string& modelName) : modelName(modelName) {}
+    ~CGenericUPSModel() override;
+
+    const std::string& GetModelName() const { return modelName; }
+
+private:
+    std::string modelName;
+};
+
+// The log form of a command: the battery life counter commands ("YB...") are logged with
+// "BLAC" in place of every "YB".
+std::string CommandLogForm(const std::string& command);
+
+}  // namespace varnel

@@ -1,0 +1,111 @@
+#include "app/logger.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/clock.h"
+#include "tests/support/log_capture.h"
+
+namespace varnel {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+
+TEST(LoggerTest, ThresholdDecidesWhichLinesAreWritten) {
+    struct Case {
+        int threshold;
+        bool written;
+    } cases[] = {{0, true}, {2, true}, {3, false}, {99, false}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        CLogger log;
+        log.SetPath(dir.File("v.log"));
+        log.SetThreshold(c.threshold);
+        log.Write(2, "line %d\n", 1);
+        log.Close();
+        // At a threshold above every level the file is not even created.
+        EXPECT_EQ(std::filesystem::exists(dir.File("v.log")), c.written) << c.threshold;
+        if (c.written) {
+            EXPECT_EQ(ReadFile(dir.File("v.log")), "line 1\n");
+        }
+    }
+}
+
+TEST(LoggerTest, TimeStampComesFromTheWallClockWithMilliseconds) {
+    TempDir dir;
+    FixedWallClock clock({2024, 3, 5, 9, 7, 2, 45, 2});
+    ScopedWallClock scoped(&clock);
+    CLogger log;
+    log.SetPath(dir.File("v.log"));
+    log.SetTimeStamps(true);
+    log.Write(2, "SendUPS: %s, rsult: %s\n", "CF", "NAK");
+    log.Close();
+    EXPECT_EQ(ReadFile(dir.File("v.log")), "2024-03-05 09:07:02.045 SendUPS: CF, rsult: NAK\n");
+}
+
+TEST(LoggerTest, LongMessageIsCutTo259Characters) {
+    TempDir dir;
+    CLogger log;
+    log.SetPath(dir.File("v.log"));
+    std::string longText(300, 'x');
+    log.Write(2, "%s", longText.c_str());
+    // Characters, not bytes: a line of multi-byte text is cut at the same count.
+    std::string wide;
+    for (int i = 0; i < 300; ++i) wide += "日";
+    log.Write(2, "%s", wide.c_str());
+    log.Close();
+    std::string expected(259, 'x');
+    for (int i = 0; i < 259; ++i) expected += "日";
+    EXPECT_EQ(ReadFile(dir.File("v.log")), expected);
+}
+
+TEST(LoggerTest, DataIsNeverTakenAsAFormat) {
+    TempDir dir;
+    CLogger log;
+    log.SetPath(dir.File("v.log"));
+    log.Write(2, "unkown token:%s\n", "%n%s%x");
+    log.Close();
+    EXPECT_EQ(ReadFile(dir.File("v.log")), "unkown token:%n%s%x\n");
+}
+
+TEST(LoggerTest, AppendsToExistingContent) {
+    TempDir dir;
+    {
+        std::FILE* f = std::fopen(dir.File("v.log").c_str(), "w");
+        std::fputs("earlier\n", f);
+        std::fclose(f);
+    }
+    CLogger log;
+    log.SetPath(dir.File("v.log"));
+    log.Write(2, "later\n");
+    log.Close();
+    EXPECT_EQ(ReadFile(dir.File("v.log")), "earlier\nlater\n");
+}
+
+TEST(LoggerTest, FileDeletedBetweenLinesIsCreatedAgain) {
+    for (bool closeEachLine : {true, false}) {
+        TempDir dir;
+        CLogger log;
+        log.SetPath(dir.File("v.log"));
+        log.SetCloseEachLine(closeEachLine);
+        log.Write(2, "first\n");
+        // Another program removes the file; the next line must not vanish with it.
+        std::filesystem::remove(dir.File("v.log"));
+        log.Write(2, "second\n");
+        EXPECT_EQ(ReadFile(dir.File("v.log")), "second\n") << closeEachLine;
+    }
+}
+
+TEST(LoggerTest, UnopenableFileDropsTheLineQuietly) {
+    TempDir dir;
+    CLogger log;
+    log.SetPath(dir.File("missing-dir/v.log"));
+    log.Write(2, "dropped\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("missing-dir/v.log")));
+}
+
+}  // namespace
+}  // namespace varnel

@@ -1,0 +1,44 @@
+#include "app/text.h"
+
+#include <gtest/gtest.h>
+
+namespace varnel {
+namespace {
+
+TEST(TextTest, Cp932RoundTripOfJapaneseText) {
+    std::string utf8 = "標準 ABC ｶﾅ";
+    std::string cp932 = Utf8ToCp932(utf8);
+    // Kanji take two bytes in Shift-JIS, half-width katakana one byte each.
+    EXPECT_EQ(cp932.size(), 4u + 1 + 3 + 1 + 2);
+    EXPECT_EQ(Cp932ToUtf8(cp932), utf8);
+}
+
+TEST(TextTest, UnrepresentableAndInvalidTextIsReplacedNotDropped) {
+    // U+1F600 has no CP932 code: it becomes "?" and the rest survives.
+    EXPECT_EQ(Utf8ToCp932("A\xF0\x9F\x98\x80" "B"), "A?B");
+    // 0x81 alone at the end is half a double-byte character.
+    EXPECT_EQ(Cp932ToUtf8("OK\x81"), "OK\xEF\xBF\xBD");
+}
+
+TEST(TextTest, CodePointsCountCharactersNotBytes) {
+    EXPECT_EQ(CodePointCount("Si ?"), 4u);
+    EXPECT_EQ(CodePointCount("秒秒"), 2u);
+    EXPECT_EQ(FirstCodePoints("秒ab秒", 3), "秒ab");
+}
+
+TEST(TextTest, FormatMessageNeverInterpretsItsArguments) {
+    EXPECT_EQ(FormatMessage("UPS read error : %s", {"%s%n"}), "UPS read error : %s%n");
+    EXPECT_EQ(FormatMessage("%d items", {4}), "4 items");
+    EXPECT_EQ(FormatMessage("%d %% %x %s", {5}), "5 % %x %s");
+}
+
+TEST(TextTest, IntegerRule) {
+    struct Case {
+        const char* text;
+        long long value;
+    } cases[] = {{"12", 12}, {"-3", -3}, {"7abc", 7}, {"abc", 0}, {"", 0}, {"~5", 0}, {" 4", 0}};
+    for (const auto& c : cases) EXPECT_EQ(ReadInteger(c.text), c.value) << c.text;
+}
+
+}  // namespace
+}  // namespace varnel
