@@ -3,6 +3,7 @@
 #include "app/clock.h"
 #include "app/logger.h"
 #include "app/text.h"
+#include "items/function_set.h"
 #include "link/connection.h"
 
 namespace varnel {

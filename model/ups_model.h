@@ -4,12 +4,21 @@
 // of the connected UPS.
 
 #include <cstdint>
+#include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "link/link_result.h"
+#include "model/key_hash_map.h"
 
 namespace varnel {
+
+class CFunctionSet;
+
+// A settings file line could not be written (the disk is full or the file went away).
+inline constexpr ErrorCode kFileWriteFailed = 13;
 
 // Kinds of cached answer.
 enum : int {
@@ -45,8 +54,33 @@ public:
     // Sends the command now and caches the answer. False, with nothing sent, when there is
     // no connection. Throws ErrorCode on a refusal (except for templates) or link failure.
     virtual bool SendUPS(const std::string& command, std::string& answer);
+    // The item of that name, or null.
+    virtual CFunctionSet* GetFunctionSet(const std::string& name);
+    // Installs an item, deleting any item the name had; true when the name had one.
+    virtual bool SetFunctionSet(const std::string& name, std::unique_ptr<CFunctionSet> item);
+    // One "key,value" line per savable item, in visiting order, each ended by CR LF.
+    // Throws kFileWriteFailed when the stream fails.
+    virtual void SaveToFile(std::ostream& file);
+    // Hands each line's value to the item its key names; unknown keys are logged and skipped.
+    // Nothing is validated or sent here.
+    virtual void LoadFromFile(std::istream& file);
+    // Writes every writable, savable, changed item; true when none failed. A refused item is
+    // reported and skipped; any other failure is reported and rethrown.
+    virtual bool WriteAll();
+    // Reads every item; a refused item is reported and skipped, any other failure rethrown.
+    virtual void ReadAll();
     // Every fetched answer becomes stale.
     virtual void InvalidateCache();
+    // Appends the items that can be written but not read, in visiting order.
+    virtual void GetWriteOnlyItems(std::vector<CFunctionSet*>& items);
+
+    // Visits every item in the fixed visiting order.
+    template <typename F>
+    void ForEachItem(F&& f) {
+        functionSets.ForEach([&](const std::string&, std::unique_ptr<CFunctionSet>& item) {
+            if (item) f(*item);
+        });
+    }
 
     // The cached record of a command, or null (for tests and diagnostics).
     const _UPS_CMD_CACHE* FindCache(const std::string& command) const;
@@ -56,12 +90,16 @@ protected:
 
     uint32_t cacheEpoch;
     std::map<std::string, _UPS_CMD_CACHE> cache;
+    CKeyHashMap<std::unique_ptr<CFunctionSet>> functionSets;
 };
 
 class CGenericUPSModel : public CUPSModel {
 public:
     explicit CGenericUPSModel(const std::string& modelName) : modelName(modelName) {}
     ~CGenericUPSModel() override;
+
+    // Parses the support expression, evaluates it once against this model and drops the tree.
+    bool CheckSupport(const std::string& expression) override;
 
     const std::string& GetModelName() const { return modelName; }
 

@@ -1,0 +1,29 @@
+#include "items/fs_memo.h"
+
+#include "app/text.h"
+#include "link/link_result.h"
+
+namespace varnel {
+
+void CFSMemo::Write() {
+    value = FirstCodePoints(value + std::string(kLength, ' '), kLength);
+    if (!writers) return;
+    std::string first = FirstCodePoints(value, kLength / 2);
+    std::string second = value.substr(first.size());
+    writers->WriteValue("1" + first);
+    writers->WriteValue("2" + second);
+}
+
+void CFSMemo::Read() {
+    if (!model || !readable || !readers) return;
+    try {
+        value = readers->ReadValue();
+    } catch (ErrorCode code) {
+        if (code != static_cast<ErrorCode>(kLinkTimeout)) throw;
+        value.clear();
+        return;
+    }
+    changed = false;
+}
+
+}  // namespace varnel

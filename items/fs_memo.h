@@ -1,0 +1,24 @@
+#pragma once
+// The UPS's 20-character memo, written in two halves ("MemW1" + characters 1-10, then
+// "MemW2" + characters 11-20).
+
+#include "items/function_set.h"
+
+namespace varnel {
+
+class CFSMemo : public CFunctionSet {
+public:
+    static constexpr size_t kLength = 20;
+
+    CFSMemo(CUPSModel* model, std::string key, std::string label, std::string regex,
+            std::unique_ptr<CUPSReaders> readers, std::unique_ptr<CUPSWriters> writers)
+        : CFunctionSet(model, std::move(key), std::move(label), std::move(regex),
+                       std::move(readers), std::move(writers), "") {}
+
+    // Pads the value to exactly 20 characters, then writes both halves.
+    void Write() override;
+    // A UPS that gives no answer in time leaves the memo empty instead of failing the read.
+    void Read() override;
+};
+
+}  // namespace varnel

@@ -1,0 +1,72 @@
+#pragma once
+// A setting item: one setting of the connected UPS with its flags, its value as the exact text
+// of the UPS protocol, the value loaded from a settings file, a sticky changed flag and a
+// validation rule. What it can do is fixed by the reader and writer lists its builder made.
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "model/readers_writers.h"
+
+namespace varnel {
+
+class CUPSModel;
+
+// Keys of the action items that are never savable: never written by "Save to UPS" and never
+// stored in a settings file (the clock, the log reset, the raw command row, the battery life
+// counter reset).
+const std::set<std::string>& NonSavableKeys();
+bool IsNonSavableKey(const std::string& key);
+
+class CFunctionSet {
+public:
+    // Evaluates the alternatives' conditions now to fix the readable, writable and savable
+    // flags, and logs them.
+    CFunctionSet(CUPSModel* model, std::string key, std::string label, std::string regex,
+                 std::unique_ptr<CUPSReaders> readers, std::unique_ptr<CUPSWriters> writers,
+                 std::string supportNote);
+    virtual ~CFunctionSet();
+    CFunctionSet(const CFunctionSet&) = delete;
+    CFunctionSet& operator=(const CFunctionSet&) = delete;
+
+    virtual bool IsChanged() const { return changed; }
+    virtual void SetChanged(bool flag) { changed = flag; }
+    virtual bool IsSupported() const { return readable || writable; }
+    virtual bool IsReadable() const { return readable; }
+    virtual bool IsWritable() const { return writable; }
+    virtual bool IsSavable() const { return savable; }
+    virtual std::string GetKey() const { return key; }
+    virtual std::string GetValue() const { return value; }
+    virtual std::string GetFileValue() const { return fileValue; }
+    // Marks the item changed when the text differs; the mark stays until the next Read.
+    virtual void SetValue(const std::string& text);
+    virtual void SetFileValue(const std::string& text) { fileValue = text; }
+    virtual std::string GetLabel() const { return label; }
+    virtual std::string GetSupportNote() const { return supportNote; }
+    // Whole-text match of the validation rule (ECMAScript); an empty rule accepts everything.
+    virtual bool IsValid(const std::string& text) const;
+    // Sends the value through the first available write alternative.
+    virtual void Write();
+    // Reads the value through the first available read alternative ("" when not readable).
+    virtual void Read();
+
+    const std::string& GetRegex() const { return regex; }
+
+protected:
+    CUPSModel* model;  // not owned
+    std::unique_ptr<CUPSReaders> readers;
+    std::unique_ptr<CUPSWriters> writers;
+    bool changed = false;
+    bool readable = false;
+    bool writable = false;
+    bool savable = false;
+    std::string label;
+    std::string key;
+    std::string regex;
+    std::string value;
+    std::string fileValue;
+    std::string supportNote;
+};
+
+}  // namespace varnel

@@ -1,0 +1,84 @@
+// The model family table, in consultation order. Fixed answers correct what a family reports
+// about itself; answers with "?" are templates merged with the UPS's own answer once.
+#include "model/model_factory.h"
+
+namespace varnel {
+
+const std::vector<_UPS_MODEL_DEFINE>& ModelDefines() {
+    static const std::vector<_FS_DEF> kEmpty;
+    static const std::vector<_UPS_MODEL_DEFINE> rows = {
+        {"ZC-4PK", "ZC3004PK", ".*",
+         "FSRangeInfo;11001100 00000000 00000000 00000000 *04", nullptr, nullptr},
+        {"HL-G", "HL[0-9]+G", ".*",
+         "CF3;??????11 ???????? ???????? ???????? *02|CFD;00000000 00001000 00000000 00000000 *01",
+         nullptr, nullptr},
+        {"GD-JP", "GD[0-9]+JP.*", ".*",
+         "V3SupportInfo;00000000 00000000 00000000 00000000 *01|"
+         "CFD;00000000 00001010 00000000 00000000 *01",
+         nullptr, &VariantSetB()},
+        {"ZC-4DK", "ZC[0-9]+4DK", ".*",
+         "CFD;00000000 00000000 10111000 00011000 *06|CF3;???????? ???????? ???????0 0??????1 *01|"
+         "CF4;?????11? ???????? ???????? ???????? *02",
+         nullptr, &VariantSetA()},
+        {"SX-U/UK", "SX[0-9]+(U|UK)", ".*",
+         "FSRangeInfo;11000000 00000000 00000000 00000000 *02", nullptr, &kEmpty},
+        {"ZC-DK", "ZC[0-9]+[05]DK", ".*",
+         "CFD;00000000 00001111 00000000 00011000 *06|CF4;???????? ???????? ???????? ??11???? *02|"
+         "CF5;???0?11? ???????? ???????? ???????? *02|"
+         "FSRangeInfo;11000000 00000000 00000000 00000000 *02",
+         nullptr, nullptr},
+        {"GD-U", "GD[0-9]+U", ".*",
+         "CF5;???????? ???????? ???????? ????111? *31|"
+         "FSRangeInfo;11000000 00000000 00000000 00000000 *02",
+         nullptr, &kEmpty},
+        {"FJ-U", "FJ[0-9]+[UP]", ".*",
+         "CF5;???????? ???????? ???????? ?????11? *02|"
+         "FSRangeInfo;11001100 00000000 00000000 00000000 *04",
+         nullptr, &kEmpty},
+        {"ZC-4DKNY", "ZC[0-9]+4DKNY", ".*",
+         "CFD;00000000 00000000 00111000 00011000 *06|CF3;???????? ???????? ???????0 0??????1 *01|"
+         "CF4;?????11? ???????? ???????? ???????? *02",
+         nullptr, &VariantSetA()},
+        {"PW-YU4", "PW[0-9]+YU4", ".*",
+         "V3SupportInfo;00000000 00000000 00000000 00000000 *01|"
+         "CF3;??????1? ???????? ???????? ???????? *01",
+         nullptr, nullptr},
+        {"ZC-PM", "ZC[0-9]+PM", ".*", nullptr, nullptr, nullptr},
+        {"ZC-PK", "ZC[0-9]+[05]PK", ".*", "CFD;00000000 00001111 00000000 00011000 *06", nullptr,
+         nullptr},
+        {"ZC-4DKH", "ZC[0-9]+4DKH", ".*",
+         "CFD;00000000 00000000 00111000 00011000 *06|CF3;???????? ???????? ???????0 0??????1 *01|"
+         "CF4;?????11? ???????? ???????? ???????? *02",
+         nullptr, &VariantSetA()},
+        {"T3QE-DQG", "T3QE-48K48K[0-9]+DQG.*", ".*", nullptr, nullptr, &VariantSetC()},
+        {"KT-PM/PMM", "KT70PM|KT70PMM", ".*",
+         "FSRangeInfo;11000000 00000000 00000000 00000000 *02", nullptr, &VariantSetD()},
+        {"ZC-DK105", "ZC[0-9]+[05]DK", "M:0.*|M:1\\.0[0-5].*",
+         "CFD;00000000 00001111 00000000 00011000 *06|CF4;00000000 00000000 00000000 00110000 *02|"
+         "CF5;00000000 00000000 00000000 00000000 *00",
+         nullptr, nullptr},
+        {"T3QE", "T3QE-48K48K[0-9]+YG.*", ".*", nullptr, nullptr, &VariantSetE()},
+        {"MR-D", "MR[0-9]+D", ".*", "CF4;???????? ???????? ??0????? ???????? *00", nullptr,
+         nullptr},
+        {"ZC-U/P", "ZC[0-9]+[UP]", ".*", "FSRangeInfo;11000000 00000000 00000000 00000000 *02",
+         nullptr, &kEmpty},
+        {"ZC-4PKY", "ZC[0-9]+4PKY", ".*", "FSRangeInfo;11110000 00000000 00000000 00000000 *04",
+         nullptr, nullptr},
+        {"MR-GK/DK", "MR[0-9]+[GD]K", ".*", "CFD;00000000 00001111 00000000 00000000 *04",
+         nullptr, nullptr},
+        {"HL-GK/DK", "HL[0-9]+[GD]K", ".*",
+         "CF3;??????11 ???????? ???????? ???????? *02|CFD;00000000 00001111 00000000 00000000 *04",
+         nullptr, nullptr},
+        {"GD-P", "GD[0-9]+P", ".*",
+         "CF5;???????? ???????? ???????? ????111? *31|"
+         "FSRangeInfo;11000000 00000000 00000000 00000000 *02",
+         nullptr, &kEmpty},
+        {"GD-D", "GD[0-9]+D", ".*", "CFD;00000000 00001010 00000000 00011000 *03", nullptr,
+         nullptr},
+        {"NV-U", "NV[0-9]+[U]", ".*", "FSRangeInfo;11000000 00000000 00000000 00000000 *02",
+         nullptr, &kEmpty},
+    };
+    return rows;
+}
+
+}  // namespace varnel

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/clock.h"
+#include "app/notifier.h"
+#include "definitions/fs_builder.h"
+#include "items/function_set.h"
+#include "model/model_factory.h"
+#include "model/ups_model.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/scripted_connection.h"
+
+namespace varnel {
+namespace {
+
+const std::vector<std::string> kVisitingOrder = {
+    "RBD", "OAD", "OCD", "MLT", "PSWSD", "BATTERY_UNIT2", "CSfCSn", "DCStart", "RMTS", "ECO",
+    "LAO", "SS", "BLC", "BLACRBLACW", "TSS", "BUT", "BST", "OBD", "DBS", "BLD", "BMS", "OUT",
+    "LS", "DBU", "OFB", "OFC", "ULC", "OFA", "PLG", "BRRBRW", "DRY_SIGNAL1", "BsBa", "BfBn",
+    "ACAR", "AfAn", "DRY_SIGNAL3", "DLOG", "RBV", "BSM", "LDC", "DRY_SIGNAL2", "FfFn", "FS",
+    "MemRMemW", "AMaAMb", "UIRUIW", "RRTCWR", "SendCommand"};
+
+// Installs a plain item that reads "CMD;R<key>" and writes "FORMAT;W<key>%s".
+void Install(CUPSModel& model, const std::string& key, bool readable = true,
+             bool writable = true) {
+    _FS_DEF d;
+    d.key = key;
+    d.typeText = "NUMERIC";
+    d.readDefinition = std::string(readable ? "CONST;1" : "CONST;0") + "|CMD;R" + key;
+    d.writeDefinition = std::string(writable ? "CONST;1" : "CONST;0") + "|FORMAT;W" + key + "%s";
+    model.SetFunctionSet(key, MakeBuilder(d)->CreateItem(&model));
+}
+
+class ItemMapTest : public ::testing::Test {
+protected:
+    ManualTick tick{1000};
+    ScopedTick scopedTick{&tick};
+    RecordingNotifier notifier;
+    ScopedNotifier scopedNotifier{&notifier};
+    test::ScopedScriptedConnection conn;
+    CGenericUPSModel model{"X"};
+
+    void InstallSample() {
+        // Installed in walk order, like the factory does.
+        for (const char* key : {"PSWSD", "OAD", "RBD", "SS", "BUT", "BsBa", "DLOG"})
+            Install(model, key);
+    }
+};
+
+TEST_F(ItemMapTest, EveryBulkOperationVisitsInTheFixedOrder) {
+    theConnection.reset();
+    CUPSModelFactory factory;
+    auto built = factory.BuildModel("", "");
+    std::vector<std::string> visited;
+    built->ForEachItem([&](CFunctionSet& item) { visited.push_back(item.GetKey()); });
+    EXPECT_EQ(visited, kVisitingOrder);
+}
+
+TEST_F(ItemMapTest, SetFunctionSetReplacesInPlace) {
+    InstallSample();
+    CFunctionSet* old = model.GetFunctionSet("SS");
+    Install(model, "SS", false, false);
+    EXPECT_NE(model.GetFunctionSet("SS"), old);
+    EXPECT_FALSE(model.GetFunctionSet("SS")->IsReadable());
+    EXPECT_EQ(model.GetFunctionSet("ss"), nullptr);
+    std::vector<std::string> visited;
+    model.ForEachItem([&](CFunctionSet& item) { visited.push_back(item.GetKey()); });
+    EXPECT_EQ(visited, (std::vector<std::string>{"RBD", "OAD", "PSWSD", "SS", "BUT", "BsBa", "DLOG"}));
+}
+
+TEST_F(ItemMapTest, WriteAllReportsARefusedItemAndGoesOn) {
+    InstallSample();
+    for (const char* key : {"RBD", "OAD", "PSWSD", "SS", "BUT", "BsBa"}) {
+        model.GetFunctionSet(key)->SetValue("1");
+        conn->Answer(std::string("W") + key + "1", "OK");
+    }
+    conn->Answer("WSS1", "NAK");
+    model.GetFunctionSet("DLOG")->SetValue("1");  // changed, but never savable
+    conn->Answer("RBD", "5");
+    std::string answer;
+    model.GetResponse("RBD", answer);
+
+    tick.Advance(1);  // the write comes after that answer was fetched
+    EXPECT_FALSE(model.WriteAll());
+    EXPECT_EQ(notifier.ErrorTexts(),
+              std::vector<std::string>{"UPS write error : " + model.GetFunctionSet("SS")->GetLabel()});
+    EXPECT_EQ(conn->Count("WBsBa1"), 1u);  // items after the refused one are still written
+    EXPECT_EQ(conn->Count("WDLOG1"), 0u);
+    // Written in visiting order.
+    std::vector<std::string> writes(conn->sent.begin() + 1, conn->sent.end());
+    EXPECT_EQ(writes, (std::vector<std::string>{"WRBD1", "WOAD1", "WPSWSD1", "WSS1", "WBUT1",
+                                                "WBsBa1"}));
+    // The cache was invalidated: the earlier answer is asked again.
+    model.GetResponse("RBD", answer);
+    EXPECT_EQ(conn->Count("RBD"), 2u);
+}
+
+TEST_F(ItemMapTest, WriteAllSkipsUnchangedAndStopsAtALinkFailure) {
+    InstallSample();
+    model.GetFunctionSet("OAD")->SetValue("1");
+    model.GetFunctionSet("BsBa")->SetValue("1");
+    conn->Fail("WOAD1", kLinkUsbFailed).Answer("WBsBa1", "OK");
+    EXPECT_THROW(model.WriteAll(), ErrorCode);
+    // The link's own box, then the item's.
+    ASSERT_EQ(notifier.ErrorTexts().size(), 2u);
+    EXPECT_EQ(notifier.ErrorTexts()[1], "UPS write error : " + model.GetFunctionSet("OAD")->GetLabel());
+    EXPECT_EQ(conn->sent, std::vector<std::string>{"WOAD1"});
+}
+
+TEST_F(ItemMapTest, ReadAllStopsSilentlyAtALinkFailureButSkipsRefusals) {
+    InstallSample();
+    conn->Answer("RRBD", "1").Answer("ROAD", "NAK").Answer("RPSWSD", "0");
+    conn->Fail("RSS", kLinkUsbFailed);
+    EXPECT_THROW(model.ReadAll(), ErrorCode);
+    EXPECT_EQ(model.GetFunctionSet("RBD")->GetValue(), "1");
+    EXPECT_EQ(model.GetFunctionSet("PSWSD")->GetValue(), "0");
+    EXPECT_EQ(conn->Count("RBUT"), 0u);
+    // One box for the refusal, one from the link; none from the read loop for the failure.
+    EXPECT_EQ(notifier.ErrorTexts(),
+              (std::vector<std::string>{"UPS read error : " + model.GetFunctionSet("OAD")->GetLabel(),
+                                        "The UPS did not respond normally"}));
+}
+
+TEST_F(ItemMapTest, WriteOnlyItemsInVisitingOrder) {
+    Install(model, "PSWSD", false, true);
+    Install(model, "RBD", false, true);
+    Install(model, "SS", true, true);
+    Install(model, "BUT", false, false);
+    std::vector<CFunctionSet*> items;
+    model.GetWriteOnlyItems(items);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->GetKey(), "RBD");
+    EXPECT_EQ(items[1]->GetKey(), "PSWSD");
+}
+
+TEST_F(ItemMapTest, SaveWritesSavableItemsAsCrLfLines) {
+    InstallSample();
+    Install(model, "OAD", true, false);  // not writable: not saved
+    model.GetFunctionSet("RBD")->SetValue("030");
+    model.GetFunctionSet("BUT")->SetValue(":120");
+    std::ostringstream out;
+    model.SaveToFile(out);
+    EXPECT_EQ(out.str(), "RBD,030\r\nPSWSD,\r\nSS,\r\nBUT,:120\r\nBsBa,\r\n");
+    std::ostringstream again;
+    model.SaveToFile(again);
+    EXPECT_EQ(again.str(), out.str());
+}
+
+TEST_F(ItemMapTest, SaveReportsAFailingStream) {
+    InstallSample();
+    std::ostringstream out;
+    out.setstate(std::ios::badbit);
+    try {
+        model.SaveToFile(out);
+        FAIL();
+    } catch (ErrorCode code) {
+        EXPECT_EQ(code, kFileWriteFailed);
+    }
+}
+
+TEST_F(ItemMapTest, LoadHandsValuesToItemsAndLogsUnknownKeys) {
+    test::LogCapture log;
+    InstallSample();
+    model.GetFunctionSet("OAD")->SetFileValue("untouched");
+    std::string longLine(200000, 'x');
+    std::string file = "BsBa,1\r\n"
+                       "RBD\n"
+                       "SS,,3\n"
+                       "BUT,:120,junk,more\n"
+                       "PSWSD ,1\n"
+                       "\n"
+                       ",,PSWSD,0\n" +
+                       longLine + "\n" +
+                       std::string("DLOG,\xff\xfe\0x", 9) + "\n" + "unknown,1\n" + "SS,2";
+    std::istringstream in(file);
+    model.LoadFromFile(in);
+    EXPECT_EQ(model.GetFunctionSet("BsBa")->GetFileValue(), "1");
+    EXPECT_EQ(model.GetFunctionSet("RBD")->GetFileValue(), "");
+    EXPECT_EQ(model.GetFunctionSet("SS")->GetFileValue(), "2");  // last line without line end
+    EXPECT_EQ(model.GetFunctionSet("BUT")->GetFileValue(), ":120");
+    EXPECT_EQ(model.GetFunctionSet("PSWSD")->GetFileValue(), "0");
+    EXPECT_EQ(model.GetFunctionSet("OAD")->GetFileValue(), "untouched");
+    EXPECT_EQ(model.GetFunctionSet("DLOG")->GetFileValue(), std::string("\xff\xfe\0x", 4));
+    // Loading changes no value and sends nothing.
+    EXPECT_FALSE(model.GetFunctionSet("BsBa")->IsChanged());
+    EXPECT_TRUE(conn->sent.empty());
+    std::string text = log.Text();
+    EXPECT_NE(text.find("unkown token:PSWSD ,1\n"), std::string::npos);
+    EXPECT_NE(text.find("unkown token:\n"), std::string::npos);
+    EXPECT_NE(text.find("unkown token:unknown,1\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace varnel
