@@ -6,6 +6,7 @@
 #include "app/text.h"
 #include "link/link_result.h"
 #include "model/ups_model.h"
+#include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"
 
 namespace varnel {
@@ -45,7 +46,7 @@ CString CLogReader::Evaluate() {
             ++count;
         }
     }
-    return FormatMessage(LoadString(117), {count});
+    return FormatMessage(LoadString(kIdsLogItemsFormat), {count});
 }
 
 }  // namespace varnel

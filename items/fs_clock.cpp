@@ -3,6 +3,7 @@
 #include "app/clock.h"
 #include "app/text.h"
 #include "model/ups_model.h"
+#include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"
 
 namespace varnel {
@@ -39,24 +40,24 @@ std::string ClockStatus(const std::string& answer, const LocalTime& now) {
     int month = Field(answer, 3), day = Field(answer, 5);
     int hour = Field(answer, 7), minute = Field(answer, 9), second = Field(answer, 11);
     // An answer that is no date and time cannot be compared with the PC's clock.
-    if (!IsValidDateTime(year, month, day, hour, minute, second)) return LoadString(102);
+    if (!IsValidDateTime(year, month, day, hour, minute, second)) return LoadString(kIdsUnknown);
 
     long long upsMs = ((DaysFromCivil(year, month, day) * 24 + hour) * 60 + minute) * 60000LL +
                       second * 1000LL;
     long long pcMs = ((DaysFromCivil(now.year, now.month, now.day) * 24 + now.hour) * 60 +
                       now.minute) * 60000LL + now.second * 1000LL + now.millisecond;
-    std::string suffix = LoadString(104);
+    std::string suffix = LoadString(kIdsClockBehind);
     long long d = pcMs - upsMs;
     if (upsMs > pcMs) {
-        suffix = LoadString(105);
+        suffix = LoadString(kIdsClockAhead);
         d = upsMs - pcMs;
     }
-    if (d <= 1000) return LoadString(103);
+    if (d <= 1000) return LoadString(kIdsClockSynchronized);
 
     long long total = (d + 500) / 1000;  // nearest second, half a second up
     long long days = total / 86400;
-    if (days >= 1) return FormatMessage(LoadString(106), {static_cast<int>(days)}) + suffix;
-    std::string span = LoadString(107);
+    if (days >= 1) return FormatMessage(LoadString(kIdsClockDaysFormat), {static_cast<int>(days)}) + suffix;
+    std::string span = LoadString(kIdsClockTimeSpanFormat);
     span = ReplaceAll(span, "%H", StringPrintf("%02lld", total / 3600));
     span = ReplaceAll(span, "%M", StringPrintf("%02lld", total / 60 % 60));
     span = ReplaceAll(span, "%S", StringPrintf("%02lld", total % 60));
@@ -67,7 +68,7 @@ void CFSClock::Read() {
     if (!model || !readable || !readers) return;
     std::string answer;
     if (!model->SendUPS("RRTC", answer)) {
-        value = LoadString(102);
+        value = LoadString(kIdsUnknown);
         return;
     }
     value = ClockStatus(answer, Wall().Now());

@@ -3,6 +3,7 @@
 #include "app/logger.h"
 #include "app/notifier.h"
 #include "app/text.h"
+#include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"
 
 namespace varnel {
@@ -12,9 +13,9 @@ std::unique_ptr<IUPSConnection> theConnection;
 std::string LinkErrorText(int code) {
     switch (code) {
         case kLinkNoUps:
-        case kLinkTimeout: return LoadString(138);
-        case kLinkUnsupported: return LoadString(139);
-        case kLinkUsbFailed: return LoadString(140);
+        case kLinkTimeout: return LoadString(kIdsUpsNotFound);
+        case kLinkUnsupported: return LoadString(kIdsUpsUnsupported);
+        case kLinkUsbFailed: return LoadString(kIdsUpsBadResponse);
         default: return kUnknownFailureText;
     }
 }

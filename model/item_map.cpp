@@ -7,6 +7,7 @@
 #include "app/text.h"
 #include "items/function_set.h"
 #include "model/ups_model.h"
+#include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"
 
 namespace varnel {
@@ -87,7 +88,7 @@ bool CUPSModel::WriteAll() {
             item.Write();
         } catch (ErrorCode code) {
             result = false;
-            TheNotifier().ShowError(FormatMessage(LoadString(113), {item.GetLabel()}));
+            TheNotifier().ShowError(FormatMessage(LoadString(kIdsUpsWriteError), {item.GetLabel()}));
             if (code != kRefused) throw;
         }
     });
@@ -101,7 +102,7 @@ void CUPSModel::ReadAll() {
             item.Read();
         } catch (ErrorCode code) {
             if (code != kRefused) throw;
-            TheNotifier().ShowError(FormatMessage(LoadString(111), {item.GetLabel()}));
+            TheNotifier().ShowError(FormatMessage(LoadString(kIdsUpsReadError), {item.GetLabel()}));
         }
     });
 }

@@ -1,0 +1,95 @@
+#include "app/workflows.h"
+
+#include <regex>
+
+#include "app/logger.h"
+#include "app/text.h"
+#include "app/varnel_app.h"
+#include "items/function_set.h"
+#include "link/connection.h"
+#include "model/ups_model.h"
+#include "resources/strings/string_ids.h"
+#include "resources/strings/strings.h"
+
+namespace varnel {
+
+Identification IdentifyModel(CVarnelApp& app, const std::string& previousFirmware) {
+    Identification id;
+    id.firmwareText = previousFirmware;
+    SetDecimalOutputVoltageMode(false);
+
+    std::string answer;
+    const std::string nakMessage = LoadString(kIdsModelQueryFailed);
+    if (SendDirectCommand("Si ?", answer, nakMessage) != kLinkOk) {
+        id.modelText = LoadString(kIdsNotConnected);
+        return id;
+    }
+    id.modelText = RemoveChar(answer, '\r');
+    id.showReadStatus = id.modelText == "KT70PM" || id.modelText == "KT70PMM";
+    // This family reports its output voltage in tenths of a volt.
+    if (std::regex_match(id.modelText, std::regex("T3QE-48K48K[0-9]+YG.*")))
+        SetDecimalOutputVoltageMode(true);
+
+    answer.clear();
+    if (SendDirectCommand("FWV", answer, nakMessage) == kLinkOk) {
+        id.firmwareText = RemoveChar(answer, '\r');
+        // Firmware before x.2 still reports whole volts.
+        int third = id.firmwareText.size() > 2 && id.firmwareText[2] >= '0' &&
+                            id.firmwareText[2] <= '9'
+                        ? id.firmwareText[2] - '0'
+                        : 0;
+        if (DecimalOutputVoltageMode() && third < 2) SetDecimalOutputVoltageMode(false);
+    }
+
+    try {
+        app.ReplaceModel(id.modelText, id.firmwareText);
+    } catch (ErrorCode) {
+        return id;
+    }
+    id.identified = true;
+    return id;
+}
+
+bool RestoreFactorySettings() {
+    std::string answer;
+    try {
+        LinkResult result = SendDirectCommand("D", answer, LoadString(kIdsRestoreFailed));
+        return result == kLinkOk && answer.compare(0, 2, "OK") == 0;
+    } catch (ErrorCode code) {
+        VARNEL_LOG("Catch %d on ResetSettings\n", static_cast<int>(code));
+        return false;
+    }
+}
+
+std::string ClockCommandTime(const LocalTime& t) {
+    return StringPrintf("%02d%d%02d%02d%02d%02d%02d", t.year % 100, t.weekday == 0 ? 7 : t.weekday,
+                        t.month, t.day, t.hour, t.minute, t.second);
+}
+
+namespace {
+
+bool WriteAndReadBack(CUPSModel& model, const char* key, const std::string* value) {
+    CFunctionSet* item = model.GetFunctionSet(key);
+    if (!item) return false;
+    if (value) item->SetValue(*value);
+    item->Write();
+    model.InvalidateCache();
+    item->Read();
+    return true;
+}
+
+}  // namespace
+
+bool SyncClock(CUPSModel& model) {
+    std::string now = ClockCommandTime(Wall().Now());
+    return WriteAndReadBack(model, "RRTCWR", &now);
+}
+
+bool ResetLog(CUPSModel& model) { return WriteAndReadBack(model, "DLOG", nullptr); }
+
+bool ResetBatteryCounter(CUPSModel& model) {
+    const std::string zero = "000000";
+    return WriteAndReadBack(model, "BLACRBLACW", &zero);
+}
+
+}  // namespace varnel

@@ -1,0 +1,39 @@
+#pragma once
+// The UPS workflows that the desktop program and varnelctl share: identifying the connected
+// UPS, restoring its factory settings, and the actions the pages trigger at once (clock
+// synchronisation, log reset, battery life counter reset).
+
+#include <string>
+
+#include "app/clock.h"
+
+namespace varnel {
+
+class CVarnelApp;
+class CUPSModel;
+
+struct Identification {
+    bool identified = false;      // a model was built for the UPS
+    std::string modelText;        // the answer to "Si ?", or string 143 when it failed
+    std::string firmwareText;     // the answer to "FWV" (kept from before when that failed)
+    bool showReadStatus = false;  // the two models whose status can be read on the Basic page
+};
+
+// Asks the current connection for the model name ("Si ?") and firmware ("FWV"), sets the
+// decimal output-voltage mode, and builds the new current model. Failures of the two queries
+// have been shown by the direct-command routine.
+Identification IdentifyModel(CVarnelApp& app, const std::string& previousFirmware = {});
+
+// Sends "D"; true when the UPS answered "OK...". A refusal shows string 135.
+bool RestoreFactorySettings();
+
+// "%y%w%m%d%H%M%S" of a local time, the weekday of a Sunday written "7".
+std::string ClockCommandTime(const LocalTime& t);
+
+// The page actions. Each writes its item, invalidates the cache and reads the item back;
+// errors (ErrorCode) reach the caller. False when the model has no such item.
+bool SyncClock(CUPSModel& model);           // "RRTCWR": the PC's local time now
+bool ResetLog(CUPSModel& model);            // "DLOG"
+bool ResetBatteryCounter(CUPSModel& model); // "BLACRBLACW": "000000"
+
+}  // namespace varnel
