@@ -99,9 +99,10 @@ TEST_F(WorkflowsTest, RestoreNeedsAnOkAnswer) {
         conn->Answer("D", c.answer);
         EXPECT_EQ(RestoreFactorySettings(), c.ok) << c.answer;
         EXPECT_EQ(notifier.messages.size(), c.messages) << c.answer;
-        if (c.messages)
+        if (c.messages) {
             EXPECT_EQ(notifier.ErrorTexts()[0],
                       "The command to return all the UPS settings to default settings failed.");
+        }
     }
 }
 
