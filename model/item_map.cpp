@@ -6,45 +6,12 @@
 #include "app/notifier.h"
 #include "app/text.h"
 #include "items/function_set.h"
+#include "model/settings_file.h"
 #include "model/ups_model.h"
 #include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"
 
 namespace varnel {
-
-namespace {
-
-// Longest settings-file line kept; the rest of a longer line is skipped. No valid line comes
-// near it, and it keeps a damaged or hostile file from filling memory.
-constexpr size_t kMaxLineLength = 64 * 1024;
-
-// Reads one line without its line end (LF or CR LF); a last line without a line end counts.
-bool ReadLine(std::istream& in, std::string& line) {
-    line.clear();
-    bool any = false;
-    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
-        any = true;
-        if (c == '\n') break;
-        if (line.size() < kMaxLineLength) line += static_cast<char>(c);
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return any;
-}
-
-// The next comma token: leading commas skipped, then the text up to the next comma or the end.
-std::string NextToken(const std::string& line, size_t& pos) {
-    size_t begin = line.find_first_not_of(',', pos);
-    if (begin == std::string::npos) {
-        pos = line.size();
-        return {};
-    }
-    size_t end = line.find(',', begin);
-    if (end == std::string::npos) end = line.size();
-    pos = end;
-    return line.substr(begin, end - begin);
-}
-
-}  // namespace
 
 CFunctionSet* CUPSModel::GetFunctionSet(const std::string& name) {
     auto* item = functionSets.Find(name);
@@ -67,22 +34,27 @@ void CUPSModel::SaveToFile(std::ostream& file) {
 }
 
 void CUPSModel::LoadFromFile(std::istream& file) {
-    std::string line;
-    while (ReadLine(file, line)) {
-        size_t pos = 0;
-        std::string key = NextToken(line, pos);
+    std::string line, key, value;
+    while (ReadSettingsLine(file, line)) {
+        SplitSettingsLine(line, key, value);
         CFunctionSet* item = key.empty() ? nullptr : GetFunctionSet(key);
         if (!item) {
             VARNEL_LOG("unkown token:%s\n", line.c_str());
             continue;
         }
-        item->SetFileValue(NextToken(line, pos));
+        item->SetFileValue(value);
     }
+}
+
+void CUPSModel::ReportProgress(size_t done) {
+    if (progress_) progress_(done, functionSets.Size());
 }
 
 bool CUPSModel::WriteAll() {
     bool result = true;
+    size_t done = 0;
     ForEachItem([&](CFunctionSet& item) {
+        ReportProgress(done++);
         if (!item.IsWritable() || !item.IsSavable() || !item.IsChanged()) return;
         try {
             item.Write();
@@ -97,7 +69,9 @@ bool CUPSModel::WriteAll() {
 }
 
 void CUPSModel::ReadAll() {
+    size_t done = 0;
     ForEachItem([&](CFunctionSet& item) {
+        ReportProgress(done++);
         try {
             item.Read();
         } catch (ErrorCode code) {

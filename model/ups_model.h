@@ -4,6 +4,7 @@
 // of the connected UPS.
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -74,6 +75,11 @@ public:
     // Appends the items that can be written but not read, in visiting order.
     virtual void GetWriteOnlyItems(std::vector<CFunctionSet*>& items);
 
+    // Called by ReadAll and WriteAll before each item they visit (done so far, all items), so
+    // long work can show progress. Empty: nothing is called.
+    using Progress = std::function<void(size_t done, size_t total)>;
+    void SetProgress(Progress progress) { progress_ = std::move(progress); }
+
     // Visits every item in the fixed visiting order.
     template <typename F>
     void ForEachItem(F&& f) {
@@ -91,6 +97,10 @@ protected:
     uint32_t cacheEpoch;
     std::map<std::string, _UPS_CMD_CACHE> cache;
     CKeyHashMap<std::unique_ptr<CFunctionSet>> functionSets;
+
+private:
+    void ReportProgress(size_t done);
+    Progress progress_;
 };
 
 class CGenericUPSModel : public CUPSModel {
