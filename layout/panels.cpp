@@ -53,8 +53,8 @@ Span PlaceSpan(bool centred, bool follows_near, bool follows_far, bool priority_
 std::string Describe(const char* kind, const std::string& name, const LayoutRect& r,
                      unsigned anchor) {
     char text[160];
-    std::snprintf(text, sizeof text, "%s \"%s\" (%d,%d)-(%d,%d) anchor 0x%02X", kind,
-                  name.c_str(), r.left, r.top, r.right, r.bottom, anchor);
+    std::snprintf(text, sizeof text, "%s \"%s\" (%d,%d)-(%d,%d) anchor 0x%02X", kind, name.c_str(),
+                  r.left, r.top, r.right, r.bottom, anchor);
     return text;
 }
 
@@ -62,8 +62,7 @@ std::string Describe(const char* kind, const std::string& name, const LayoutRect
 
 unsigned NormaliseAnchor(unsigned anchor) {
     if (!(anchor & (kAnchorTop | kAnchorBottom | kAnchorCentreVertically))) anchor |= kAnchorTop;
-    if (!(anchor & (kAnchorLeft | kAnchorRight | kAnchorCentreHorizontally)))
-        anchor |= kAnchorLeft;
+    if (!(anchor & (kAnchorLeft | kAnchorRight | kAnchorCentreHorizontally))) anchor |= kAnchorLeft;
     return anchor;
 }
 
@@ -129,11 +128,17 @@ bool CPanel::SetMaxSize(LayoutSize size) {
     return true;
 }
 
-std::string CPanel::ToString() const { return Describe(GetTypeName(), name_, rect_, anchor_); }
+std::string CPanel::ToString() const {
+    return Describe(GetTypeName(), name_, rect_, anchor_);
+}
 
-const char* CPanel::GetTypeName() const { return "CPanel"; }
+const char* CPanel::GetTypeName() const {
+    return "CPanel";
+}
 
-LayoutWindow* CPanel::GetWindow() const { return parent_ ? parent_->GetWindow() : nullptr; }
+LayoutWindow* CPanel::GetWindow() const {
+    return parent_ ? parent_->GetWindow() : nullptr;
+}
 
 bool CPanel::HasName(std::string_view name) const {
     return !name_.empty() && EqualIgnoringCase(name_, name);
@@ -179,7 +184,9 @@ CGripperPanel::CGripperPanel(const LayoutRect& rect) : CVisualPanel(rect, "_resi
     SetVisible(false);
 }
 
-void CGripperPanel::OnPaint(LayoutPainter& painter) { painter.DrawSizeGrip(rect_); }
+void CGripperPanel::OnPaint(LayoutPainter& painter) {
+    painter.DrawSizeGrip(rect_);
+}
 
 namespace {
 
@@ -216,8 +223,7 @@ void CSplitterGripperPanel::OnPaint(LayoutPainter& painter) {
 
 // ---- CSpitterPanel, CSplitPanel
 
-CSpitterPanel::CSpitterPanel(const LayoutRect& rect, SplitOrientation orientation)
-    : CPanel(rect) {
+CSpitterPanel::CSpitterPanel(const LayoutRect& rect, SplitOrientation orientation) : CPanel(rect) {
     std::unique_ptr<CPanel> grip = std::make_unique<CSplitterGripperPanel>(rect, orientation);
     CPanel::AddChild(grip);
 }
@@ -239,8 +245,7 @@ CSplitPanel::CSplitPanel(std::unique_ptr<CPanel> wrapped) : CPanel(wrapped->GetR
 // ---- CSplitContainer
 
 CSplitContainer::CSplitContainer(std::string name, std::unique_ptr<CSplitPanel> first,
-                                 std::unique_ptr<CSplitPanel> second,
-                                 SplitOrientation orientation)
+                                 std::unique_ptr<CSplitPanel> second, SplitOrientation orientation)
     : CPanel(first->GetRect().United(second->GetRect()), std::move(name)),
       orientation_(orientation) {
     const LayoutRect& a = first->GetRect();
@@ -266,9 +271,13 @@ CSplitContainer::CSplitContainer(std::string name, std::unique_ptr<CSplitPanel> 
     ratio_ = Extent() > 0 ? double(FirstExtent()) / Extent() : 0.0;
 }
 
-bool CSplitContainer::AddChild(std::unique_ptr<CPanel>&) { return false; }
+bool CSplitContainer::AddChild(std::unique_ptr<CPanel>&) {
+    return false;
+}
 
-std::unique_ptr<CPanel> CSplitContainer::RemoveChild(CPanel*) { return nullptr; }
+std::unique_ptr<CPanel> CSplitContainer::RemoveChild(CPanel*) {
+    return nullptr;
+}
 
 CSpitterPanel& CSplitContainer::GetSplitter() const {
     return static_cast<CSpitterPanel&>(*children_[1]);
@@ -324,9 +333,10 @@ void CSplitContainer::OnResized() {
 
 std::string CSplitContainer::ToString() const {
     char text[96];
-    std::snprintf(text, sizeof text, " %s splitter %d ratio %.4f%s",
-                  orientation_ == SplitOrientation::kSideBySide ? "side by side" : "one above other",
-                  splitter_width_, ratio_, splitter_fixed_ ? " fixed" : "");
+    std::snprintf(
+        text, sizeof text, " %s splitter %d ratio %.4f%s",
+        orientation_ == SplitOrientation::kSideBySide ? "side by side" : "one above other",
+        splitter_width_, ratio_, splitter_fixed_ ? " fixed" : "");
     return CPanel::ToString() + text;
 }
 

@@ -13,7 +13,9 @@ namespace varnel {
 
 namespace {
 
-QRect ToQRect(const LayoutRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+QRect ToQRect(const LayoutRect& r) {
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
 
 LayoutRect FromQRect(const QRect& r) {
     return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
@@ -49,7 +51,9 @@ private:
 
 }  // namespace
 
-void SetControlId(QWidget* widget, int id) { widget->setProperty(kControlIdProperty, id); }
+void SetControlId(QWidget* widget, int id) {
+    widget->setProperty(kControlIdProperty, id);
+}
 
 std::optional<int> GetControlId(const QWidget* widget) {
     const QVariant value = widget->property(kControlIdProperty);
@@ -70,7 +74,9 @@ QtLayoutWindow::QtLayoutWindow(QWidget* widget)
       own_minimum_(widget->minimumSize()),
       own_maximum_(widget->maximumSize()) {}
 
-QtLayoutWindow::~QtLayoutWindow() { Unsubclass(); }
+QtLayoutWindow::~QtLayoutWindow() {
+    Unsubclass();
+}
 
 LayoutRect QtLayoutWindow::GetClientRect() const {
     return widget_ ? FromQRect(widget_->rect()) : LayoutRect{};
@@ -109,7 +115,9 @@ void QtLayoutWindow::Invalidate(const LayoutRect& area) {
 
 // A QWidget has no scroll bars of its own: inside a scroll area the whole widget is moved, so its
 // client area already is the full scrollable extent in its own coordinates.
-bool QtLayoutWindow::GetScrollState(ScrollBar, ScrollState&) const { return false; }
+bool QtLayoutWindow::GetScrollState(ScrollBar, ScrollState&) const {
+    return false;
+}
 
 LayoutSize QtLayoutWindow::GetSizeGripSize() const {
     if (!widget_) return {};
@@ -126,6 +134,7 @@ void QtLayoutWindow::SetClientSizeLimits(LayoutSize minimum, LayoutSize maximum)
     if (low.width() > high.width() || low.height() > high.height()) return;
     widget_->setMinimumSize(low);
     widget_->setMaximumSize(high);
+    limits_set_ = true;
 }
 
 bool QtLayoutWindow::IsWindowAt(LayoutPoint point) const {
@@ -162,8 +171,7 @@ void QtLayoutWindow::SetCursor(CursorShape shape) {
         if (widget_->testAttribute(Qt::WA_SetCursor)) replaced_cursor_ = widget_->cursor();
         cursor_replaced_ = true;
     }
-    widget_->setCursor(shape == CursorShape::kSizeWestEast ? Qt::SizeHorCursor
-                                                           : Qt::SizeVerCursor);
+    widget_->setCursor(shape == CursorShape::kSizeWestEast ? Qt::SizeHorCursor : Qt::SizeVerCursor);
 }
 
 void QtLayoutWindow::CaptureMouse() {
@@ -199,9 +207,10 @@ void QtLayoutWindow::Unsubclass() {
     if (!widget_) return;
     widget_->removeEventFilter(this);
     widget_->setMouseTracking(had_mouse_tracking_);
-    if (widget_->isWindow()) {
+    if (limits_set_) {
         widget_->setMinimumSize(own_minimum_);
         widget_->setMaximumSize(own_maximum_);
+        limits_set_ = false;
     }
     ReleaseMouse();
     SetCursor(CursorShape::kArrow);

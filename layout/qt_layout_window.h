@@ -55,6 +55,7 @@ private:
     // The widget's own size limits, which the engine's limits only narrow.
     QSize own_minimum_;
     QSize own_maximum_;
+    bool limits_set_ = false;
     // The cursor the widget showed before a sizing cursor replaced it; empty: none of its own.
     std::optional<QCursor> replaced_cursor_;
     bool cursor_replaced_ = false;

@@ -83,7 +83,8 @@ bool CWndResizer::LayoutNow() {
 void CWndResizer::MoveControlsOf(CPanel& panel) {
     std::vector<ControlMove> moves;
     panel.Walk([&moves](CPanel& p) {
-        if (auto* ui = dynamic_cast<CUIPanel*>(&p)) moves.push_back({ui->GetControlId(), p.GetRect()});
+        if (auto* ui = dynamic_cast<CUIPanel*>(&p))
+            moves.push_back({ui->GetControlId(), p.GetRect()});
     });
     if (!moves.empty()) window_->MoveControls(moves);
     window_->Invalidate(panel.GetRect());
@@ -192,10 +193,10 @@ bool CWndResizer::MakeFlowPanel(std::string_view name, const LayoutRect& rect) {
     return root_->AddChild(panel);
 }
 
-bool CWndResizer::MakePanelFromControls(std::string_view name,
-                                        const std::vector<int>& control_ids, bool adopt) {
-    return MakeFromControls(std::make_unique<CPanel>(LayoutRect{}, std::string(name)),
-                            control_ids, adopt);
+bool CWndResizer::MakePanelFromControls(std::string_view name, const std::vector<int>& control_ids,
+                                        bool adopt) {
+    return MakeFromControls(std::make_unique<CPanel>(LayoutRect{}, std::string(name)), control_ids,
+                            adopt);
 }
 
 bool CWndResizer::MakeFlowPanelFromControls(std::string_view name,
@@ -214,9 +215,8 @@ bool CWndResizer::MakeFromControls(std::unique_ptr<CPanel> panel,
         auto rect = window_->GetControlRect(id);
         if (!rect) return false;
         if (adopt) {
-            const bool listed_before =
-                std::find(control_ids.begin(), control_ids.begin() + i, id) !=
-                control_ids.begin() + i;
+            const bool listed_before = std::find(control_ids.begin(), control_ids.begin() + i,
+                                                 id) != control_ids.begin() + i;
             if (listed_before || FindControlPanel(id)) return false;
         }
         rects.push_back(*rect);
@@ -318,7 +318,9 @@ bool CWndResizer::Split(std::string_view name, CPanel* first, std::unique_ptr<CP
 
 // ---- window events
 
-void CWndResizer::OnSize() { LayoutNow(); }
+void CWndResizer::OnSize() {
+    LayoutNow();
+}
 
 void CWndResizer::OnPaint(LayoutPainter& painter) {
     if (!attached_ || !painting_) return;
@@ -411,7 +413,9 @@ void CWndResizer::ReleaseSplitter() {
     dragging_ = false;
 }
 
-void CWndResizer::OnDestroy() { Detach(); }
+void CWndResizer::OnDestroy() {
+    Detach();
+}
 
 void CWndResizer::Detach() {
     if (!attached_) return;

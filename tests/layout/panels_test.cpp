@@ -21,6 +21,7 @@ TEST(AnchorTest, MissingDirectionsBecomeLeftAndTop) {
     struct Case {
         unsigned given;
         unsigned expected;
+        // clang-format off
     } cases[] = {
         {0, kAnchorLeft | kAnchorTop},
         {kAnchorRight, kAnchorRight | kAnchorTop},
@@ -31,6 +32,7 @@ TEST(AnchorTest, MissingDirectionsBecomeLeftAndTop) {
         {kAnchorAll, kAnchorAll},
         {kAnchorPriorityRight, kAnchorPriorityRight | kAnchorLeft | kAnchorTop},
     };
+    // clang-format on
     for (const Case& c : cases) {
         CPanel panel;
         EXPECT_TRUE(panel.SetAnchor(c.given));
@@ -48,6 +50,7 @@ TEST(AnchorTest, ChildFollowsItsParentWithinItsSizeLimits) {
         LayoutSize max;
         LayoutRect parent_after;
         LayoutRect expected;
+        // clang-format off
     } cases[] = {
         {"four edges: grows as much as the parent", kAnchorAll, {10, 10, 190, 90}, {10, 10},
          {100000, 100000}, {0, 0, 220, 100}, {10, 10, 210, 90}},
@@ -77,6 +80,7 @@ TEST(AnchorTest, ChildFollowsItsParentWithinItsSizeLimits) {
          kAnchorTop | kAnchorBottom | kAnchorPriorityBottom, {10, 10, 50, 90}, {10, 80},
          {100000, 100000}, {0, 0, 200, 50}, {10, -40, 50, 40}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         CPanel parent({0, 0, 200, 100});
         CPanel* child = AddTo(parent, std::make_unique<CPanel>(c.child));
@@ -131,6 +135,8 @@ TEST(PanelTest, OffsetsAreTakenAgainstTheNewParent) {
 }
 
 TEST(FlowLayoutTest, ChildrenAreLinedUpAndWrap) {
+    constexpr int kRows = CFlowLayoutPanel::kLeftToRight;
+    constexpr int kColumns = CFlowLayoutPanel::kTopToBottom;
     struct Case {
         const char* what;
         int direction;
@@ -139,35 +145,23 @@ TEST(FlowLayoutTest, ChildrenAreLinedUpAndWrap) {
         int gap_y;
         std::vector<LayoutSize> children;
         std::vector<LayoutPoint> expected;
+        // clang-format off
     } cases[] = {
         {"100 wide, three of 40 with spacing 1: two in the first row",
-         CFlowLayoutPanel::kLeftToRight,
-         {0, 0, 100, 50},
-         1,
-         1,
-         {{40, 20}, {40, 20}, {40, 20}},
-         {{0, 0}, {41, 0}, {0, 21}}},
-        {"starts at the panel's own corner", CFlowLayoutPanel::kLeftToRight,
-         {5, 7, 105, 57}, 1, 1, {{40, 20}, {40, 20}, {40, 20}}, {{5, 7}, {46, 7}, {5, 28}}},
-        {"a row is as tall as its tallest child", CFlowLayoutPanel::kLeftToRight,
-         {0, 0, 100, 50}, 0, 0, {{40, 10}, {40, 30}, {40, 10}}, {{0, 0}, {40, 0}, {0, 30}}},
+         kRows, {0, 0, 100, 50}, 1, 1, {{40, 20}, {40, 20}, {40, 20}}, {{0, 0}, {41, 0}, {0, 21}}},
+        {"starts at the panel's own corner",
+         kRows, {5, 7, 105, 57}, 1, 1, {{40, 20}, {40, 20}, {40, 20}}, {{5, 7}, {46, 7}, {5, 28}}},
+        {"a row is as tall as its tallest child",
+         kRows, {0, 0, 100, 50}, 0, 0, {{40, 10}, {40, 30}, {40, 10}}, {{0, 0}, {40, 0}, {0, 30}}},
         {"a first child wider than the panel still starts the first row",
-         CFlowLayoutPanel::kLeftToRight,
-         {0, 0, 100, 50},
-         1,
-         1,
-         {{120, 10}, {30, 10}},
-         {{0, 0}, {0, 11}}},
+         kRows, {0, 0, 100, 50}, 1, 1, {{120, 10}, {30, 10}}, {{0, 0}, {0, 11}}},
         {"a child ending exactly at the right edge stays in the row",
-         CFlowLayoutPanel::kLeftToRight,
-         {0, 0, 80, 50},
-         0,
-         0,
-         {{40, 10}, {40, 10}},
-         {{0, 0}, {40, 0}}},
-        {"top to bottom in columns", CFlowLayoutPanel::kTopToBottom,
-         {0, 0, 100, 50}, 2, 3, {{30, 20}, {30, 20}, {30, 20}}, {{0, 0}, {0, 23}, {32, 0}}},
+         kRows, {0, 0, 80, 50}, 0, 0, {{40, 10}, {40, 10}}, {{0, 0}, {40, 0}}},
+        {"top to bottom in columns",
+         kColumns, {0, 0, 100, 50}, 2, 3, {{30, 20}, {30, 20}, {30, 20}},
+         {{0, 0}, {0, 23}, {32, 0}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         CFlowLayoutPanel flow(c.panel);
         flow.SetDirection(c.direction);
@@ -176,8 +170,8 @@ TEST(FlowLayoutTest, ChildrenAreLinedUpAndWrap) {
         std::vector<CPanel*> children;
         for (LayoutSize s : c.children) {
             // Placed far off, so only the flow puts them where they end up.
-            children.push_back(AddTo(
-                flow, std::make_unique<CPanel>(LayoutRect{500, 500, 500 + s.width, 500 + s.height})));
+            children.push_back(AddTo(flow, std::make_unique<CPanel>(LayoutRect{
+                                               500, 500, 500 + s.width, 500 + s.height})));
         }
         flow.OnResized();
         for (size_t i = 0; i < children.size(); ++i) {
@@ -205,7 +199,8 @@ TEST(VisualPanelTest, MovingRepaintsTheOldAndTheNewArea) {
     CRootPanel root;
     root.SetWindow(&window);
     root.SetRect({0, 0, 400, 300});
-    CGripperPanel* grip = AddTo(root, std::make_unique<CGripperPanel>(LayoutRect{384, 284, 400, 300}));
+    CGripperPanel* grip =
+        AddTo(root, std::make_unique<CGripperPanel>(LayoutRect{384, 284, 400, 300}));
     root.OnResized();
     EXPECT_TRUE(window.invalidated.empty()) << "nothing moved";
 

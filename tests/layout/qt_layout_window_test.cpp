@@ -173,8 +173,13 @@ TEST(QtLayoutWindowTest, WidgetOutlivesItsEngine) {
         ASSERT_TRUE(AttachToWidget(engine, &dialog));
         ASSERT_TRUE(engine.AnchorControl(1001, kAnchorAll));
         EXPECT_TRUE(dialog.hasMouseTracking());
+        // The frame cannot be dragged smaller than the root panel's minimum.
+        ASSERT_TRUE(engine.GetRootPanel().SetMinSize({150, 80}));
+        ASSERT_TRUE(engine.LayoutNow());
+        EXPECT_EQ(dialog.minimumSize(), QSize(150, 80));
     }
     EXPECT_FALSE(dialog.hasMouseTracking()) << "the widget is as it was";
+    EXPECT_EQ(dialog.minimumSize(), QSize(0, 0));
     dialog.resize(300, 200);
     dialog.show();
     QCoreApplication::processEvents();

@@ -88,6 +88,7 @@ TEST_F(ResizerTest, PanelsFromControlsCoverThemAndAdoptThemOrChangeNothing) {
         bool adopt;
         bool anchor_1002_first;  // gives control 1002 a panel beforehand
         bool expected;
+        // clang-format off
     } cases[] = {
         {"covers the controls", {1001, 1002}, false, false, true},
         {"adopts each control", {1001, 1002}, true, false, true},
@@ -97,6 +98,7 @@ TEST_F(ResizerTest, PanelsFromControlsCoverThemAndAdoptThemOrChangeNothing) {
         {"a control the window does not have", {1001, 9999}, false, false, false},
         {"no controls", {}, false, false, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         CWndResizer engine;
         auto owned = std::make_unique<FakeLayoutWindow>();
@@ -171,6 +173,7 @@ TEST_F(ResizerTest, SplittingNeedsTwoPanelsApartInOrder) {
         bool expected;
         SplitOrientation orientation;
         int splitter_width;
+        // clang-format off
     } cases[] = {
         {"side by side: the splitter is as wide as the gap", {10, 10, 100, 40},
          {110, 10, 300, 40}, true, SplitOrientation::kSideBySide, 10},
@@ -182,6 +185,7 @@ TEST_F(ResizerTest, SplittingNeedsTwoPanelsApartInOrder) {
         {"the first lies right of the second", {110, 10, 200, 40}, {10, 10, 100, 40}, false, {},
          0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         CWndResizer engine;
         ASSERT_TRUE(engine.AttachToWindow(std::make_unique<FakeLayoutWindow>()));
@@ -285,6 +289,7 @@ TEST(SplitRoundingTest, UnchangedContainerStaysWhereItWasBuilt) {
     struct Case {
         int first;
         int whole;
+        // clang-format off
     } cases[] = {{23, 43}, {29, 50}, {28, 55}, {100, 300}};
     for (const Case& c : cases) {
         CWndResizer engine;
@@ -309,6 +314,7 @@ protected:
         window->batches.clear();
     }
 };
+// clang-format on
 
 TEST_F(SplitterDragTest, DraggingMovesTheSplitterAndTheControls) {
     engine.OnMouseMove({105, 100}, false);
@@ -341,11 +347,13 @@ TEST_F(SplitterDragTest, SplitterIsNotOfferedWhereItCannotBeDragged) {
         const char* what;
         LayoutPoint point;
         bool fixed;
+        // clang-format off
     } cases[] = {
         {"a fixed splitter", {105, 100}, true},
         {"a control lies over the splitter", {105, 10}, false},
         {"beside the splitter", {99, 100}, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         ASSERT_TRUE(engine.FixSplitter("S", c.fixed));
         engine.OnMouseMove(c.point, false);
@@ -465,9 +473,8 @@ protected:
                (!mark || engine.AnchorControl(mark, kAnchorRight | kAnchorCentreVertically)) &&
                engine.AnchorControl(label, kAnchorAll) && engine.AnchorPanel(a, kAnchorAll) &&
                engine.SplitPanelAndControl(b, a, value_box) && engine.FixSplitter(b, true) &&
-               engine.MakePanelFromControls(c, inputs, true) &&
-               engine.AnchorPanel(c, kAnchorAll) && engine.SplitPanels(row, b, c) &&
-               engine.FixSplitter(row, true);
+               engine.MakePanelFromControls(c, inputs, true) && engine.AnchorPanel(c, kAnchorAll) &&
+               engine.SplitPanels(row, b, c) && engine.FixSplitter(row, true);
     }
 
     bool AddFlowGroup(const std::string& name, const std::vector<int>& ids) {
