@@ -1,11 +1,17 @@
-// Test entry point: quiet seams (no log, English, recording notifier installed per test).
+// Test entry point: no diagnostic log, English texts, Qt without a display. The environment is
+// set here so that programs the tests start see the same.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "app/logger.h"
 #include "resources/strings/strings.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    setenv("LANGUAGE", "", 1);
+    setenv("LC_ALL", "C", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     varnel::CLogger::GetInstance().SetThreshold(99);
     varnel::SetLanguage(varnel::Language::English);
     return RUN_ALL_TESTS();
