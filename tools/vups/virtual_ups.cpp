@@ -288,6 +288,20 @@ int Digits(const std::string& text, size_t at) {
     return (text[at] - '0') * 10 + (text[at + 1] - '0');
 }
 
+// "YYYYMMDD" naming a day that exists.
+bool IsCalendarDate(const std::string& text) {
+    if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    tm fields{};
+    fields.tm_year = std::stoi(text.substr(0, 4)) - 1900;
+    fields.tm_mon = Digits(text, 4) - 1;
+    fields.tm_mday = Digits(text, 6);
+    time_t t = timegm(&fields);
+    tm check{};
+    gmtime_r(&t, &check);
+    return check.tm_mday == Digits(text, 6) && check.tm_mon == Digits(text, 4) - 1;
+}
+
 }  // namespace
 
 bool MatchesCommand(const std::vector<std::string>& patterns, const std::string& command) {
@@ -396,6 +410,8 @@ bool VirtualUps::SetValue(const std::string& key, const std::string& value) {
 
 bool VirtualUps::Write(const std::string& key, const std::string& value) {
     if (!Accepts(key, value)) return false;
+    // The pattern lets 30 February through; the UPS's calendar does not.
+    if ((key == "UIRUIW" || key == "BRRBRW") && !IsCalendarDate(value)) return false;
     values_[key] = value;
     return true;
 }
