@@ -80,6 +80,7 @@ void CUPS_USBConnection::Close() {
 LinkResult CUPS_USBConnection::Connect() {
     // One enumeration; trying the candidates by increasing product id makes the same choice as
     // asking for each product id in turn.
+    device_.openFailures.clear();
     std::vector<HidDeviceInfo> candidates;
     for (const auto& d : backend_->Enumerate(kVendorId)) {
         if (d.vendorId == kVendorId && d.productId >= kFirstProductId &&

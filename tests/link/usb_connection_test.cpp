@@ -70,6 +70,7 @@ TEST_F(UsbLinkTest, PermissionFailureIsKeptAndLoggedNotTakenForNoDevice) {
     hid->AddDevice(kVendor, 0x50);
     EXPECT_EQ(link->Connect(), kLinkOk);
     EXPECT_EQ(link->ProductId(), 0x50);
+    EXPECT_EQ(link->OpenFailures().size(), 1u);  // this connect's, not the earlier ones too
 }
 
 TEST_F(UsbLinkTest, ReportLayoutAndAnswerUpToTheCarriageReturn) {
