@@ -11,12 +11,16 @@ namespace varnel {
 
 DeviceAccess AccessFromErrno(int error) {
     switch (error) {
-        case 0: return DeviceAccess::kOk;
+        case 0:
+            return DeviceAccess::kOk;
         case EACCES:
-        case EPERM: return DeviceAccess::kPermissionDenied;
+        case EPERM:
+            return DeviceAccess::kPermissionDenied;
         case EWOULDBLOCK:
-        case EBUSY: return DeviceAccess::kBusy;
-        default: return DeviceAccess::kCannotOpen;
+        case EBUSY:
+            return DeviceAccess::kBusy;
+        default:
+            return DeviceAccess::kCannotOpen;
     }
 }
 
@@ -64,13 +68,15 @@ namespace {
 
 std::string AccessText(DeviceAccess access, int error, bool usb) {
     switch (access) {
-        case DeviceAccess::kOk: return "ok";
+        case DeviceAccess::kOk:
+            return "ok";
         case DeviceAccess::kPermissionDenied:
             return usb ? "permission denied - install the udev rule packaging/udev/60-varnel.rules "
                          "into /etc/udev/rules.d and plug the UPS in again"
                        : "permission denied - the user must be in the 'dialout' group "
                          "(sudo usermod -aG dialout $USER, then log in again)";
-        case DeviceAccess::kBusy: return "busy - another program is using it";
+        case DeviceAccess::kBusy:
+            return "busy - another program is using it";
         case DeviceAccess::kCannotOpen:
             return StringPrintf("cannot open (%s)", std::strerror(error));
     }
@@ -87,9 +93,10 @@ std::vector<std::string> DescribeConnectTargets(const ConnectTargets& targets) {
     for (const auto& d : targets.usb) {
         std::string name = d.info.product.empty() ? "" : " \"" + d.info.product + "\"";
         if (!d.productIdInRange) {
-            lines.push_back(StringPrintf("USB %s: product id 0x%02X%s - not a UPS product id, "
-                                         "never used",
-                                         d.info.path.c_str(), d.info.productId, name.c_str()));
+            lines.push_back(
+                StringPrintf("USB %s: product id 0x%02X%s - not a UPS product id, "
+                             "never used",
+                             d.info.path.c_str(), d.info.productId, name.c_str()));
             continue;
         }
         lines.push_back(StringPrintf("USB %s: product id 0x%02X%s - %s", d.info.path.c_str(),

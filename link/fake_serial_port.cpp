@@ -95,7 +95,8 @@ bool FakeSerialPort::Write(const std::string& bytes) {
             for (const auto& chunk : open_->respond(pendingLine_)) {
                 uint32_t at = now + chunk.afterMs;
                 if (static_cast<int32_t>(at - last) < 0) at = last;
-                for (char b : chunk.bytes) open_->input.emplace_back(at, static_cast<unsigned char>(b));
+                for (char b : chunk.bytes)
+                    open_->input.emplace_back(at, static_cast<unsigned char>(b));
                 last = at;
             }
         }

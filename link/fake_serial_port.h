@@ -22,8 +22,8 @@ public:
         std::string bytes;
     };
     struct Device {
-        int openError = 0;       // errno that Open fails with; 0 opens
-        int configureError = 0;  // errno that Configure fails with
+        int openError = 0;               // errno that Open fails with; 0 opens
+        int configureError = 0;          // errno that Configure fails with
         unsigned long reportedBaud = 0;  // 0: the rate asked for
         bool writeFails = false;
         // The device's reaction to each command line (without its carriage return).

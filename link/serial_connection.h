@@ -25,9 +25,9 @@ enum class ProbeOutcome {
 struct PortProbe {
     std::string path;
     ProbeOutcome outcome = ProbeOutcome::kCannotOpen;
-    int error = 0;              // errno of a failed open or set-up
-    LinkResult result = 0;      // result of the "Q1" exchange
-    size_t answerLength = 0;    // characters of a wrong answer
+    int error = 0;            // errno of a failed open or set-up
+    LinkResult result = 0;    // result of the "Q1" exchange
+    size_t answerLength = 0;  // characters of a wrong answer
 };
 
 // One line per probe for the user, e.g. "/dev/ttyS0: permission denied (join the dialout

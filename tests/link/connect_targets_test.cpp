@@ -51,8 +51,9 @@ TEST(ConnectTargetsTest, ListsEveryPortAndVendorDeviceWithItsState) {
     EXPECT_TRUE(hid.written.empty());
 
     auto lines = DescribeConnectTargets(t);
-    EXPECT_TRUE(Contains(lines, "serial /dev/ttyS0: permission denied - the user must be in the "
-                                "'dialout' group"));
+    EXPECT_TRUE(Contains(lines,
+                         "serial /dev/ttyS0: permission denied - the user must be in the "
+                         "'dialout' group"));
     EXPECT_TRUE(Contains(lines, "serial /dev/ttyUSB0: busy"));
     EXPECT_TRUE(Contains(lines, "serial /dev/ttyUSB1: ok"));
     EXPECT_TRUE(Contains(lines, "serial /dev/ttyACM9: cannot open (No such file or directory)"));

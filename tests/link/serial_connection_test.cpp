@@ -126,13 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ArrivalCase{"at once", {{0, "ZC1500DK\r"}}, "ZC1500DK", 4 * 50},
         ArrivalCase{"in pieces that keep every poll busy",
-                    {{0, "ZC"}, {70, "15"}, {140, "00DK\r"}}, "ZC1500DK", 6 * 50},
+                    {{0, "ZC"}, {70, "15"}, {140, "00DK\r"}},
+                    "ZC1500DK",
+                    6 * 50},
         // Two empty polls in the gap, one after it: still fewer than three when the rest comes.
-        ArrivalCase{"in pieces with a gap of two polls", {{0, "ZC15"}, {130, "00DK\r"}},
-                    "ZC1500DK", 5 * 50},
+        ArrivalCase{"in pieces with a gap of two polls",
+                    {{0, "ZC15"}, {130, "00DK\r"}},
+                    "ZC1500DK",
+                    5 * 50},
         // The third empty poll after the first byte ends the answer, wherever it falls.
-        ArrivalCase{"in pieces with a gap of three polls", {{0, "ZC15"}, {210, "00DK\r"}},
-                    "ZC15", 4 * 50},
+        ArrivalCase{
+            "in pieces with a gap of three polls", {{0, "ZC15"}, {210, "00DK\r"}}, "ZC15", 4 * 50},
         ArrivalCase{"with carriage returns inside", {{0, "A\rB\r\rC\r"}}, "ABC", 4 * 50},
         ArrivalCase{"in code page 932", {{0, "\x83\x65\x83\x58\x83\x67\r"}}, "テスト", 4 * 50},
         ArrivalCase{"late but within the budget", {{1000, "OK\r"}}, "OK", 23 * 50}),
@@ -200,8 +204,8 @@ TEST_F(SerialLinkTest, FailuresLeaveTheResponseAlone) {
          "Si ?", kLinkTimeout, true},
         {"failed write", [](auto& d) { d.writeFails = true; }, "Si ?", kLinkTimeout, true},
         // 18 two-byte characters and the carriage return: 37 bytes.
-        {"command over 33 bytes", [](auto&) {}, "テストテストテストテストテストテスト", kLinkRefused,
-         false},
+        {"command over 33 bytes", [](auto&) {}, "テストテストテストテストテストテスト",
+         kLinkRefused, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

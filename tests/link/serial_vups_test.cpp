@@ -2,10 +2,9 @@
 // varnel-vups program, with the real sleeper.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <sstream>
@@ -84,8 +83,8 @@ TEST_F(SerialOverVupsTest, ConnectPassesOverBadPortsAndIdentifiesTheUps) {
 
 TEST_F(SerialOverVupsTest, AnswersArriveWholeHoweverTheLineDeliversThem) {
     const std::vector<std::vector<std::string>> lines = {
-        {},                          // all at once
-        {"--split", "3:20"},         // pieces of 3 bytes, 20 ms apart
+        {},                                   // all at once
+        {"--split", "3:20"},                  // pieces of 3 bytes, 20 ms apart
         {"--baud", "2400", "--delay", "30"},  // at the pace of the real line
     };
     for (const auto& args : lines) {

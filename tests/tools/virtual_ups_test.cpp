@@ -95,7 +95,7 @@ TEST_F(VirtualUpsTest, WritesChangeTheStateOrAreRefused) {
         {"OAD31", "NAK", "OD ?", "A:00 B::5 C:.2"},
         {"OFC30", "OK", "OF ?", "A:00 B:00 C:30"},
         {"OUT264", "OK", "Out ?", "264"},
-        {"OUT230", "NAK", "Out ?", "264"},  // this model's output is 24.0 to 26.4 V
+        {"OUT230", "NAK", "Out ?", "264"},    // this model's output is 24.0 to 26.4 V
         {"BUT:005", "NAK", "But ?", ":060"},  // and its backup time at least 10 s
         {"BUT0120", "OK", "But ?", "0120"},
         {"DBU0.5", "OK", "Dbu ?", "0.5"},
@@ -109,7 +109,7 @@ TEST_F(VirtualUpsTest, WritesChangeTheStateOrAreRefused) {
         {"MemW2ABCDEFGHIJK", "NAK", "MemR", "ABC       Z         "},
         {"YBW000001", "NAK", "YBR", "001024"},
         {"YBW000000", "OK", "YBR", "000000"},
-        {"WR1370106135140", "OK", "RRTC", "1370106135140"},  // two days ahead, a Sunday
+        {"WR1370106135140", "OK", "RRTC", "1370106135140"},   // two days ahead, a Sunday
         {"WR1351304135140", "NAK", "RRTC", "1370106135140"},  // month 13
         {"WR1350231000000", "NAK", "RRTC", "1370106135140"},  // 31 February
         {"DLOG", "OK", "DIC0", "No Record"},
@@ -140,10 +140,10 @@ struct StatusBit {
     bool inverted;
 };
 const StatusBit kStatusBits[] = {
-    {"BsBa", "V3", 2, 4, false},  {"BfBn", "V", 1, 6, false},  {"CSfCSn", "V3", 2, 3, false},
-    {"FfFn", "V3", 2, 0, true},   {"ACAR", "V", 1, 5, true},   {"AfAn", "V2", 1, 7, true},
+    {"BsBa", "V3", 2, 4, false},   {"BfBn", "V", 1, 6, false}, {"CSfCSn", "V3", 2, 3, false},
+    {"FfFn", "V3", 2, 0, true},    {"ACAR", "V", 1, 5, true},  {"AfAn", "V2", 1, 7, true},
     {"AMaAMb", "V4", 1, 3, false}, {"BSM", "V4", 1, 1, false}, {"ECO", "V4", 1, 4, false},
-    {"PSWSD", "V4", 1, 7, false}, {"BLC", "V4", 1, 6, false},  {"ULC", "V4", 1, 5, false},
+    {"PSWSD", "V4", 1, 7, false},  {"BLC", "V4", 1, 6, false}, {"ULC", "V4", 1, 5, false},
 };
 
 void ExpectStatusWordsShow(VirtualUps& ups, bool pswsdInverted) {
@@ -162,8 +162,8 @@ TEST_F(VirtualUpsTest, StatusWordsShowTheSettingsWhereTheProgramReadsThem) {
         bool inverted = ups.Profile().pswsdInverted;
         ExpectStatusWordsShow(ups, inverted);
         // Every setting the other way round.
-        for (const char* write : {"Bs", "Bf", "CSf", "Ff", "AC", "Af", "AMb", "BSM1", "ECO1",
-                                  "PSWSD1", "BLC1", "ULC1"})
+        for (const char* write :
+             {"Bs", "Bf", "CSf", "Ff", "AC", "Af", "AMb", "BSM1", "ECO1", "PSWSD1", "BLC1", "ULC1"})
             EXPECT_EQ(ups.Answer(write), "OK") << write;
         ExpectStatusWordsShow(ups, inverted);
         EXPECT_EQ(ups.Answer("PSWSD0"), "OK");
@@ -179,8 +179,8 @@ TEST_F(VirtualUpsTest, OutputVoltageCodeInV3) {
         const char* code;
     };
     const Case cases[] = {
-        {"zc-dk", "OUT100", "00"}, {"zc-dk", "OUT110", "01"},  {"zc-dk", "OUT115", "10"},
-        {"zc-dk", "OUT120", "11"}, {"zc-4dk", "OUT200", "00"}, {"zc-4dk", "OUT220", "01"},
+        {"zc-dk", "OUT100", "00"},  {"zc-dk", "OUT110", "01"},  {"zc-dk", "OUT115", "10"},
+        {"zc-dk", "OUT120", "11"},  {"zc-4dk", "OUT200", "00"}, {"zc-4dk", "OUT220", "01"},
         {"zc-4dk", "OUT230", "10"}, {"zc-4dk", "OUT240", "11"},
     };
     for (const auto& c : cases) {
@@ -213,17 +213,27 @@ TEST_F(VirtualUpsTest, CapabilityBitsDecideWhatIsAnswered) {
         const char* answer;
     };
     const Case cases[] = {
-        {"generic", "CF4", "NAK"},       {"generic", "Ss ?", "NAK"},
-        {"generic", "SS1", "NAK"},       {"generic", "UAS0", "NAK"},
-        {"generic", "DLOG", "NAK"},      {"generic", "MemR", "NAK"},
-        {"generic", "OD ?", "NAK"},      {"generic", "Bs", "OK"},
+        {"generic", "CF4", "NAK"},
+        {"generic", "Ss ?", "NAK"},
+        {"generic", "SS1", "NAK"},
+        {"generic", "UAS0", "NAK"},
+        {"generic", "DLOG", "NAK"},
+        {"generic", "MemR", "NAK"},
+        {"generic", "OD ?", "NAK"},
+        {"generic", "Bs", "OK"},
         {"generic", "RRTC", "1351004135140"},
-        {"gd-jp", "VA", "OK"},           {"zc-dk", "VA", "NAK"},
-        {"zc-dk", "Out ?", "NAK"},       {"kt-pm", "Out ?", "100"},
-        {"zc-4dk", "OAD05", "NAK"},      {"zc-4dk", "OBD05", "OK"},
-        {"zc-dk", "LS1", "NAK"},         {"zc-4dk", "LS0", "OK"},
-        {"zc-dk-old", "RMTS ?", "NAK"},  {"zc-dk-old", "DCSTART1", "OK"},
-        {"zc-dk", "Sne ?", "NAK"},       {"t3qe", "Sne ?", "02"},
+        {"gd-jp", "VA", "OK"},
+        {"zc-dk", "VA", "NAK"},
+        {"zc-dk", "Out ?", "NAK"},
+        {"kt-pm", "Out ?", "100"},
+        {"zc-4dk", "OAD05", "NAK"},
+        {"zc-4dk", "OBD05", "OK"},
+        {"zc-dk", "LS1", "NAK"},
+        {"zc-4dk", "LS0", "OK"},
+        {"zc-dk-old", "RMTS ?", "NAK"},
+        {"zc-dk-old", "DCSTART1", "OK"},
+        {"zc-dk", "Sne ?", "NAK"},
+        {"t3qe", "Sne ?", "02"},
     };
     for (const auto& c : cases) {
         VirtualUps ups = Ups(c.profile);
@@ -241,7 +251,7 @@ TEST_F(VirtualUpsTest, RestoreBringsBackTheProfileValuesOnly) {
     EXPECT_EQ(ups.Value("SS"), "2");
     EXPECT_EQ(ups.Value("BfBn"), "0");
     EXPECT_EQ(ups.Answer("RRTC"), "1351004134800");  // the clock is not a setting
-    EXPECT_EQ(ups.Answer("UAS0"), "No Record");       // nor are the logs
+    EXPECT_EQ(ups.Answer("UAS0"), "No Record");      // nor are the logs
 }
 
 TEST_F(VirtualUpsTest, FaultsAndOverrides) {

@@ -1,9 +1,8 @@
 // The varnel-vups program itself: its documentation, its options, its transcript; and the
 // in-process connection to the engine.
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
@@ -83,8 +82,8 @@ TEST(VupsProgramTest, ServesAProfileFileWithFaultsAndWritesATranscript) {
     VupsProcess ups;
     std::string error;
     ASSERT_TRUE(ups.Start(VARNEL_VUPS_PROGRAM,
-                          {"--profile", dir.File("ups.profile"), "--nak", "CF*", "--garbage",
-                           "TRS", "--set", "SS=3", "--transcript", dir.File("t.txt")},
+                          {"--profile", dir.File("ups.profile"), "--nak", "CF*", "--garbage", "TRS",
+                           "--set", "SS=3", "--transcript", dir.File("t.txt")},
                           error))
         << error;
     SetExplicitPorts({ups.SlavePath()});

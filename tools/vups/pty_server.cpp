@@ -99,8 +99,8 @@ void PtyServer::Enqueue(const std::string& bytes, int64_t startUs, bool split) {
 void PtyServer::HandleCommand(const std::string& wire, int64_t nowUs) {
     std::string command = Cp932ToUtf8(wire);
     if (transcript_) {
-        std::fprintf(transcript_, "%lld\t%s\n",
-                     static_cast<long long>((nowUs - startUs_) / 1000), Printable(command).c_str());
+        std::fprintf(transcript_, "%lld\t%s\n", static_cast<long long>((nowUs - startUs_) / 1000),
+                     Printable(command).c_str());
         std::fflush(transcript_);
     }
     if (MatchesCommand(options_.silent, command)) return;

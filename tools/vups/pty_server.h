@@ -14,18 +14,18 @@
 namespace varnel::vups {
 
 struct ServeOptions {
-    std::vector<std::string> silent;    // commands left unanswered
-    std::vector<std::string> late;      // commands answered only after lateMs
+    std::vector<std::string> silent;  // commands left unanswered
+    std::vector<std::string> late;    // commands answered only after lateMs
     uint32_t lateMs = 3000;
     std::vector<std::string> garbage;   // commands answered with random bytes
     std::vector<std::string> overlong;  // commands whose answer is stretched to overlongLength
     size_t overlongLength = 100;
-    size_t splitSize = 0;               // > 0: answers go out in pieces of this many bytes
-    uint32_t splitGapMs = 0;            // with this gap between pieces
-    std::vector<std::string> splitOnly; // when not empty, only these commands are split
-    unsigned long baud = 0;             // > 0: bytes leave at the pace of an 8N1 line
-    uint32_t delayMs = 0;               // time the UPS takes before it starts to answer
-    std::string transcriptPath;         // one line per command: milliseconds, tab, command
+    size_t splitSize = 0;                // > 0: answers go out in pieces of this many bytes
+    uint32_t splitGapMs = 0;             // with this gap between pieces
+    std::vector<std::string> splitOnly;  // when not empty, only these commands are split
+    unsigned long baud = 0;              // > 0: bytes leave at the pace of an 8N1 line
+    uint32_t delayMs = 0;                // time the UPS takes before it starts to answer
+    std::string transcriptPath;          // one line per command: milliseconds, tab, command
 };
 
 class PtyServer {

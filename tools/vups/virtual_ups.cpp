@@ -56,7 +56,8 @@ const SettingRow kSettings[] = {
     {"OFA",           "00",       kOutletRule, nullptr},
     {"OFB",           "00",       kOutletRule, nullptr},
     {"OFC",           "00",       kOutletRule, nullptr},
-    {"OUT",           "100",      "024|100|110|115|120|200|208|220|230|240|24[1-9]|25[0-9]|26[0-4]", nullptr},
+    {"OUT",           "100",      "024|100|110|115|120|200|208|220|230|240|"
+                                  "24[1-9]|25[0-9]|26[0-4]", nullptr},
     {"FS",            "0",        "[0-3]", nullptr},
     {"ECO",           "0",        "[0-1]", nullptr},
     {"PLG",           "15",       "15|20|30|99", nullptr},
@@ -98,36 +99,37 @@ struct ReadRow {
 };
 
 // Read commands that answer one setting, with the capability bits that must be set.
+using enum Form;
 const ReadRow kReads[] = {
     // clang-format off
-    {"Ss ?",      "SS",            Form::kPlain,   {{"CF3", 4, 0}, {"CF4", 1, 4}}},
-    {"But ?",     "BUT",           Form::kPlain,   {{"CF2", 4, 2}}},
-    {"Rbd ?",     "RBD",           Form::kPlain,   {{"CF3", 1, 4}}},
-    {"Rbv ?",     "RBV",           Form::kPlain,   {{"CF3", 4, 0}, {"CF4", 1, 6}}},
-    {"Dcstart ?", "DCStart",       Form::kDcStart, {{"CF3", 4, 0}, {"CF4", 4, 4}}},
-    {"Dbs ?",     "DBS",           Form::kPlain,   {{"CF3", 2, 0}}},
-    {"Dbu ?",     "DBU",           Form::kPlain,   {{"CF3", 3, 6}}},
-    {"Bst ?",     "BST",           Form::kPlain,   {{"CF3", 1, 7}}},
-    {"RMTS ?",    "RMTS",          Form::kRmts,    {{"CF3", 4, 0}, {"CF4", 3, 4}}},
-    {"LDC ?",     "LDC",           Form::kPlain,   {{"CF3", 4, 0}, {"CF4", 4, 6}}},
-    {"Out ?",     "OUT",           Form::kPlain,   {{"CF3", 4, 0}, {"CF4", 4, 0}, {"CF5", 1, 4}}},
-    {"Fs ?",      "FS",            Form::kPlain,   {{"CF3", 4, 0}, {"CF4", 4, 0}, {"CF5", 1, 1}}},
-    {"Plg ?",     "PLG",           Form::kPlain,   {{"CF3", 4, 0}, {"CF4", 4, 0}, {"CF5", 2, 5}}},
-    {"Tss ?",     "TSS",           Form::kPlain,   {{"CF3", 4, 0}, {"CF4", 4, 0}, {"CF5", 3, 0}}},
-    {"Mlt ?",     "MLT",           Form::kPlain,   {{"CF3", 4, 0}, {"CF4", 1, 1}}},
-    {"Bld ?",     "BLD",           Form::kPlain,   {{"CF3", 4, 0}, {"CF4", 4, 0}, {"CF5", 2, 3}}},
-    {"UIR",       "UIRUIW",        Form::kPlain,   {{"CF3", 4, 0}, {"CF4", 4, 0}, {"CF5", 1, 0}}},
-    {"BRR",       "BRRBRW",        Form::kPlain,   {{"CF", 2, 0}}},
-    {"Sne ?",     "BATTERY_UNIT2", Form::kPlain,   {{"CF3", 4, 0}, {"CF4", 4, 0}, {"CF5", 4, 0}, {"CF6", 1, 3}}},
-    {"BTUN",      "BATTERY_UNIT2", Form::kPlain,   {{"CF2", 3, 6}}},
-    {"Drs1 ?",    "DRY_SIGNAL1",   Form::kPlain,   {{"CF3", 4, 0}, {"CF4", 4, 0}, {"CF5", 4, 0}, {"CF6", 1, 0}}},
-    {"Drs2 ?",    "DRY_SIGNAL2",   Form::kPlain,   {{"CF3", 4, 0}, {"CF4", 4, 0}, {"CF5", 4, 0}, {"CF6", 1, 0}}},
-    {"Drs3 ?",    "DRY_SIGNAL3",   Form::kPlain,   {{"CF3", 4, 0}, {"CF4", 4, 0}, {"CF5", 4, 0}, {"CF6", 1, 0}}},
-    {"LS ?",      "LS",            Form::kPlain,   {{"CF3", 4, 0}, {"CF4", 4, 0}, {"CF5", 3, 4}}},
-    {"LAO ?",     "LAO",           Form::kPlain,   {{"CF3", 4, 0}, {"CF4", 4, 0}, {"CF5", 3, 2}}},
-    {"MemR",      "MemRMemW",      Form::kMemo,    {{"CF3", 4, 0}, {"CF4", 4, 0}, {"CF5", 4, 7}}},
-    {"YBR",       "BLACRBLACW",    Form::kPlain,   {{"CF3", 4, 0}, {"CF4", 4, 2}}},
-    {"Bms ?",     "BMS",           Form::kPlain,   {{"CF3", 4, 0}, {"CF4", 4, 0}, {"CF5", 4, 0}, {"CF6", 2, 6}}},
+    {"Ss ?",      "SS",            kPlain,   {{"CF3",4,0},{"CF4",1,4}}},
+    {"But ?",     "BUT",           kPlain,   {{"CF2",4,2}}},
+    {"Rbd ?",     "RBD",           kPlain,   {{"CF3",1,4}}},
+    {"Rbv ?",     "RBV",           kPlain,   {{"CF3",4,0},{"CF4",1,6}}},
+    {"Dcstart ?", "DCStart",       kDcStart, {{"CF3",4,0},{"CF4",4,4}}},
+    {"Dbs ?",     "DBS",           kPlain,   {{"CF3",2,0}}},
+    {"Dbu ?",     "DBU",           kPlain,   {{"CF3",3,6}}},
+    {"Bst ?",     "BST",           kPlain,   {{"CF3",1,7}}},
+    {"RMTS ?",    "RMTS",          kRmts,    {{"CF3",4,0},{"CF4",3,4}}},
+    {"LDC ?",     "LDC",           kPlain,   {{"CF3",4,0},{"CF4",4,6}}},
+    {"Out ?",     "OUT",           kPlain,   {{"CF3",4,0},{"CF4",4,0},{"CF5",1,4}}},
+    {"Fs ?",      "FS",            kPlain,   {{"CF3",4,0},{"CF4",4,0},{"CF5",1,1}}},
+    {"Plg ?",     "PLG",           kPlain,   {{"CF3",4,0},{"CF4",4,0},{"CF5",2,5}}},
+    {"Tss ?",     "TSS",           kPlain,   {{"CF3",4,0},{"CF4",4,0},{"CF5",3,0}}},
+    {"Mlt ?",     "MLT",           kPlain,   {{"CF3",4,0},{"CF4",1,1}}},
+    {"Bld ?",     "BLD",           kPlain,   {{"CF3",4,0},{"CF4",4,0},{"CF5",2,3}}},
+    {"UIR",       "UIRUIW",        kPlain,   {{"CF3",4,0},{"CF4",4,0},{"CF5",1,0}}},
+    {"BRR",       "BRRBRW",        kPlain,   {{"CF",2,0}}},
+    {"Sne ?",     "BATTERY_UNIT2", kPlain,   {{"CF3",4,0},{"CF4",4,0},{"CF5",4,0},{"CF6",1,3}}},
+    {"BTUN",      "BATTERY_UNIT2", kPlain,   {{"CF2",3,6}}},
+    {"Drs1 ?",    "DRY_SIGNAL1",   kPlain,   {{"CF3",4,0},{"CF4",4,0},{"CF5",4,0},{"CF6",1,0}}},
+    {"Drs2 ?",    "DRY_SIGNAL2",   kPlain,   {{"CF3",4,0},{"CF4",4,0},{"CF5",4,0},{"CF6",1,0}}},
+    {"Drs3 ?",    "DRY_SIGNAL3",   kPlain,   {{"CF3",4,0},{"CF4",4,0},{"CF5",4,0},{"CF6",1,0}}},
+    {"LS ?",      "LS",            kPlain,   {{"CF3",4,0},{"CF4",4,0},{"CF5",3,4}}},
+    {"LAO ?",     "LAO",           kPlain,   {{"CF3",4,0},{"CF4",4,0},{"CF5",3,2}}},
+    {"MemR",      "MemRMemW",      kMemo,    {{"CF3",4,0},{"CF4",4,0},{"CF5",4,7}}},
+    {"YBR",       "BLACRBLACW",    kPlain,   {{"CF3",4,0},{"CF4",4,2}}},
+    {"Bms ?",     "BMS",           kPlain,   {{"CF3",4,0},{"CF4",4,0},{"CF5",4,0},{"CF6",2,6}}},
     // clang-format on
 };
 
@@ -247,7 +249,7 @@ const Terms kOutletOffRead{{"CF3", 4, 5}};
 const Terms kClockRead{{"CF3", 3, 1}};
 const Terms kClockWrite{{"CF3", 3, 2}};
 const Terms kLogRead{{"CF3", 4, 0}, {"CF4", 4, 0}, {"CF5", 2, 2},
-                         {"CF2", 3, 7}, {"CF4", 2, 5}, {"CF4", 2, 7}};
+                     {"CF2", 3, 7}, {"CF4", 2, 5}, {"CF4", 2, 7}};
 const Terms kLogDelete{{"CF3", 4, 0}, {"CF4", 4, 0}, {"CF5", 2, 2}};
 const Terms kMemoWrite{{"CF3", 4, 0}, {"CF4", 4, 0}, {"CF5", 4, 6}, {"CF5", 4, 5}};
 constexpr const char* kLogPrefixes[] = {"UAS", "UOS", "DIC"};
@@ -290,8 +292,7 @@ int Digits(const std::string& text, size_t at) {
 
 // "YYYYMMDD" naming a day that exists.
 bool IsCalendarDate(const std::string& text) {
-    if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
+    if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string::npos) return false;
     tm fields{};
     fields.tm_year = std::stoi(text.substr(0, 4)) - 1900;
     fields.tm_mon = Digits(text, 4) - 1;
@@ -315,7 +316,9 @@ bool MatchesCommand(const std::vector<std::string>& patterns, const std::string&
     return false;
 }
 
-VirtualUps::VirtualUps(VupsProfile profile) : profile_(std::move(profile)) { Restore(); }
+VirtualUps::VirtualUps(VupsProfile profile) : profile_(std::move(profile)) {
+    Restore();
+}
 
 std::vector<std::string> VirtualUps::SettingKeys() {
     std::vector<std::string> keys;
@@ -333,9 +336,8 @@ void VirtualUps::Restore() {
     if (logs_.empty()) {
         for (const char* prefix : kLogPrefixes) {
             auto it = profile_.logRecords.find(prefix);
-            logs_[prefix] = it == profile_.logRecords.end()
-                                ? 0
-                                : std::clamp(it->second, 0, kMaxLogRecords);
+            logs_[prefix] =
+                it == profile_.logRecords.end() ? 0 : std::clamp(it->second, 0, kMaxLogRecords);
         }
         clockOffset_ = profile_.clockOffsetSeconds;
     }
@@ -403,8 +405,8 @@ bool VirtualUps::SetValue(const std::string& key, const std::string& value) {
     bool ok = row->initialRule ? std::regex_match(value, std::regex(row->initialRule))
                                : Accepts(key, value);
     if (!ok) return false;
-    values_[key] = key == "MemRMemW" ? (value + std::string(kMemoLength, ' ')).substr(0, kMemoLength)
-                                     : value;
+    values_[key] =
+        key == "MemRMemW" ? (value + std::string(kMemoLength, ' ')).substr(0, kMemoLength) : value;
     return true;
 }
 
@@ -518,9 +520,12 @@ std::string VirtualUps::Answer(const std::string& command) {
         std::string value = Value(row.key);
         switch (row.form) {
             case Form::kPlain:
-            case Form::kMemo: return value;
-            case Form::kDcStart: return value == "1" ? "DC START ENABLE" : "DC START DISABLE";
-            case Form::kRmts: return "RMTS" + value;
+            case Form::kMemo:
+                return value;
+            case Form::kDcStart:
+                return value == "1" ? "DC START ENABLE" : "DC START DISABLE";
+            case Form::kRmts:
+                return "RMTS" + value;
         }
     }
     if (command == "OD ?" || command == "OF ?") {

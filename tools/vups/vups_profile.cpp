@@ -13,8 +13,8 @@ namespace {
 using Words = std::map<std::string, std::string>;
 using Values = std::map<std::string, std::string>;
 
-VupsProfile Make(const char* name, const char* description, const char* model,
-                 const char* firmware, Words words, Values values) {
+VupsProfile Make(const char* name, const char* description, const char* model, const char* firmware,
+                 Words words, Values values) {
     VupsProfile p;
     p.name = name;
     p.description = description;
@@ -299,7 +299,8 @@ bool LoadProfileFile(const std::string& path, VupsProfile& profile, std::string&
 }
 
 std::string ProfileFormatHelp() {
-    std::string help = R"(Profile files: one "KEY = VALUE" per line; lines starting with "#" are comments.
+    std::string help =
+        R"(Profile files: one "KEY = VALUE" per line; lines starting with "#" are comments.
   base = NAME            start from a built-in profile (then change what follows)
   description = TEXT     one line for --list-profiles
   model = TEXT           answer to "Si ?" (required; NAK refuses)
