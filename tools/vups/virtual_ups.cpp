@@ -280,7 +280,7 @@ time_t Seconds(const LocalTime& t) {
 
 // A record of one of the UPS logs, in the UPS's own "<kind>:<time stamp>" form.
 std::string LogRecordText(const std::string& prefix, int n) {
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%d:%02d%02d%02d%02d%02d00", prefix == "DIC" ? 2 : 1, 24,
                   1 + n % 12, 1 + n, 8 + n, 10 + n);
     return text;
@@ -422,7 +422,7 @@ std::string VirtualUps::ClockText() const {
     time_t now = Seconds(Wall().Now()) + clockOffset_;
     tm t{};
     gmtime_r(&now, &t);
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%02d%d%02d%02d%02d%02d%02d", t.tm_year % 100,
                   t.tm_wday == 0 ? 7 : t.tm_wday, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
                   t.tm_sec);
