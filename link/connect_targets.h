@@ -1,0 +1,54 @@
+#pragma once
+// What a connect would try: the serial ports it would probe and the USB devices of the UPS
+// vendor, each with whether this user can open it right now. Used by `varnelctl ports` and by
+// the "no UPS found" message.
+
+#include <string>
+#include <vector>
+
+#include "link/hid_backend.h"
+#include "link/serial_connection.h"
+#include "link/serial_port.h"
+#include "link/usb_connection.h"
+
+namespace varnel {
+
+enum class DeviceAccess { kOk, kPermissionDenied, kBusy, kCannotOpen };
+
+// The access state an errno of a failed open stands for.
+DeviceAccess AccessFromErrno(int error);
+
+struct SerialPortState {
+    std::string path;
+    DeviceAccess access = DeviceAccess::kOk;
+    int error = 0;
+};
+
+struct UsbDeviceState {
+    HidDeviceInfo info;
+    bool productIdInRange = false;  // only 0x40 to 0xFE are tried
+    DeviceAccess access = DeviceAccess::kOk;
+    int error = 0;
+};
+
+struct ConnectTargets {
+    bool explicitPorts = false;  // the serial ports come from --port, not discovery
+    std::vector<SerialPortState> serial;
+    std::vector<UsbDeviceState> usb;  // by product id, the one a connect would choose first
+};
+
+// Opens (and at once closes) every port and device to learn its state; sends nothing.
+ConnectTargets ListConnectTargets(SerialPort& port, HidBackend& hid);
+// The same with the real termios port and hidapi.
+ConnectTargets ListConnectTargets();
+
+// One line per port and device, with what to do about a denied permission.
+std::vector<std::string> DescribeConnectTargets(const ConnectTargets& targets);
+
+// The details for the "no UPS found" message: every USB device that could not be opened and
+// every serial port probed, with the reason it was passed over; a line saying so when there
+// was nothing to try.
+std::vector<std::string> DescribeConnectFailure(const std::vector<UsbOpenFailure>& usb,
+                                                const std::vector<PortProbe>& serial);
+
+}  // namespace varnel

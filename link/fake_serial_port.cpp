@@ -1,0 +1,108 @@
+#include "link/fake_serial_port.h"
+
+#include <cerrno>
+
+#include "app/clock.h"
+
+namespace varnel {
+
+FakeSerialPort::Device FakeSerialPort::Answering(const std::string& text) {
+    return Answering([text](const std::string&) { return text; });
+}
+
+FakeSerialPort::Device FakeSerialPort::Answering(
+    std::function<std::string(const std::string&)> answer) {
+    Device d;
+    d.respond = [answer](const std::string& command) {
+        return std::vector<Chunk>{{0, answer(command) + "\r"}};
+    };
+    return d;
+}
+
+FakeSerialPort::Device& FakeSerialPort::Add(const std::string& path, Device device) {
+    return devices_[path] = std::move(device);
+}
+
+void FakeSerialPort::Inject(const std::string& path, const std::string& bytes) {
+    Device& d = devices_.at(path);
+    uint32_t now = Tick().GetTickCount();
+    for (char c : bytes) d.input.emplace_back(now, static_cast<unsigned char>(c));
+}
+
+bool FakeSerialPort::Open(const std::string& path) {
+    open_ = nullptr;
+    auto it = devices_.find(path);
+    if (it == devices_.end()) {
+        error_ = ENOENT;
+        return false;
+    }
+    ++it->second.opens;
+    if (it->second.openError != 0) {
+        error_ = it->second.openError;
+        return false;
+    }
+    open_ = &it->second;
+    pendingLine_.clear();
+    return true;
+}
+
+bool FakeSerialPort::Configure(unsigned long baud, unsigned) {
+    if (open_->configureError != 0) {
+        error_ = open_->configureError;
+        return false;
+    }
+    configuredBaud = baud;
+    return true;
+}
+
+unsigned long FakeSerialPort::ActualBaud() {
+    return open_->reportedBaud != 0 ? open_->reportedBaud : configuredBaud;
+}
+
+int FakeSerialPort::QueuedBytes() {
+    uint32_t now = Tick().GetTickCount();
+    int n = 0;
+    for (const auto& [at, byte] : open_->input) {
+        if (static_cast<int32_t>(now - at) < 0) break;
+        ++n;
+    }
+    return n;
+}
+
+int FakeSerialPort::ReadByte(unsigned char& byte) {
+    if (QueuedBytes() == 0) return 0;
+    byte = open_->input.front().second;
+    open_->input.pop_front();
+    return 1;
+}
+
+bool FakeSerialPort::Write(const std::string& bytes) {
+    written.push_back(bytes);
+    if (open_->writeFails) {
+        error_ = EIO;
+        return false;
+    }
+    uint32_t now = Tick().GetTickCount();
+    for (char c : bytes) {
+        if (c != '\r') {
+            pendingLine_.push_back(c);
+            continue;
+        }
+        open_->commands.push_back(pendingLine_);
+        if (open_->respond) {
+            // Chunks follow each other on the line: a later chunk never overtakes an earlier one.
+            uint32_t last = open_->input.empty() ? now : open_->input.back().first;
+            for (const auto& chunk : open_->respond(pendingLine_)) {
+                uint32_t at = now + chunk.afterMs;
+                if (static_cast<int32_t>(at - last) < 0) at = last;
+                for (char b : chunk.bytes)
+                    open_->input.emplace_back(at, static_cast<unsigned char>(b));
+                last = at;
+            }
+        }
+        pendingLine_.clear();
+    }
+    return true;
+}
+
+}  // namespace varnel

@@ -1,0 +1,70 @@
+#pragma once
+// Test fake of the serial device seam: a set of scripted devices by path. What a device sends
+// becomes readable at a tick of the tick seam, so tests with a ManualTick can place every byte
+// of an answer exactly relative to the link's polls.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "link/serial_port.h"
+
+namespace varnel {
+
+class FakeSerialPort : public SerialPort {
+public:
+    // Bytes a device sends, `afterMs` after the command was written.
+    struct Chunk {
+        uint32_t afterMs = 0;
+        std::string bytes;
+    };
+    struct Device {
+        int openError = 0;               // errno that Open fails with; 0 opens
+        int configureError = 0;          // errno that Configure fails with
+        unsigned long reportedBaud = 0;  // 0: the rate asked for
+        bool writeFails = false;
+        // The device's reaction to each command line (without its carriage return).
+        std::function<std::vector<Chunk>(const std::string& command)> respond;
+        // Bytes queued for reading, each with the tick from which it is readable.
+        std::deque<std::pair<uint32_t, unsigned char>> input;
+        std::vector<std::string> commands;  // every command line received
+        int opens = 0;
+    };
+
+    // A device that answers every command with the same text and a carriage return at once.
+    static Device Answering(const std::string& text);
+    // A device that answers with the result of a function (a carriage return is added).
+    static Device Answering(std::function<std::string(const std::string&)> answer);
+
+    Device& Add(const std::string& path, Device device);
+    Device& Add(const std::string& path) { return Add(path, Device()); }
+    Device& At(const std::string& path) { return devices_.at(path); }
+    // Puts bytes into a device's input queue now, as if it had sent them unasked.
+    void Inject(const std::string& path, const std::string& bytes);
+
+    bool Open(const std::string& path) override;
+    bool Configure(unsigned long baud, unsigned readTimeoutMs) override;
+    void ClearModemLines() override { modemLinesCleared = true; }
+    unsigned long ActualBaud() override;
+    int QueuedBytes() override;
+    int ReadByte(unsigned char& byte) override;
+    bool Write(const std::string& bytes) override;
+    void Close() override { open_ = nullptr; }
+    bool IsOpen() const override { return open_ != nullptr; }
+    int LastError() const override { return error_; }
+
+    unsigned long configuredBaud = 0;
+    bool modemLinesCleared = false;
+    std::vector<std::string> written;  // raw bytes of every write, on any device
+
+private:
+    std::map<std::string, Device> devices_;
+    Device* open_ = nullptr;
+    std::string pendingLine_;
+    int error_ = 0;
+};
+
+}  // namespace varnel

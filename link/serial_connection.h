@@ -1,0 +1,81 @@
+#pragma once
+// The serial link: finds the UPS by asking every serial port for its "Q1" status at 2400 baud
+// and exchanges one command line at a time by polling the port's input queue.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/connection.h"
+#include "link/serial_port.h"
+
+namespace varnel {
+
+// Why a port did or did not turn out to be the UPS during Connect.
+enum class ProbeOutcome {
+    kFound,             // answered "Q1" with 46 characters
+    kPermissionDenied,  // the device exists but may not be opened (needs the dialout group)
+    kBusy,              // another program holds the port
+    kCannotOpen,        // missing device or another open failure
+    kNotConfigurable,   // opened, but the line could not be set up (not a serial port)
+    kNoAnswer,          // nothing, or nothing complete, came back
+    kWrongAnswer,       // an answer of the wrong length
+};
+
+struct PortProbe {
+    std::string path;
+    ProbeOutcome outcome = ProbeOutcome::kCannotOpen;
+    int error = 0;            // errno of a failed open or set-up
+    LinkResult result = 0;    // result of the "Q1" exchange
+    size_t answerLength = 0;  // characters of a wrong answer
+};
+
+// One line per probe for the user, e.g. "/dev/ttyS0: permission denied (join the dialout
+// group ...)".
+std::string DescribeProbe(const PortProbe& probe);
+
+class CUPS_SerialConnection : public IUPSConnection {
+public:
+    // The port is the device seam; null means the termios implementation.
+    explicit CUPS_SerialConnection(std::unique_ptr<SerialPort> port = nullptr);
+    ~CUPS_SerialConnection() override;
+
+    // Probes PortsToProbe() in order and keeps the first port that answers "Q1" with exactly
+    // 46 characters open; its device path becomes the port name. 0, or 901 with Probes() saying
+    // what happened at each port.
+    LinkResult Connect() override;
+    void Close() override;
+    // 0 with the answer (carriage returns dropped), 901 when the line would not fall silent
+    // before sending, 1000 when no complete answer came in time or the write failed, -1 when
+    // the command does not fit into the 33-byte command buffer (nothing is sent).
+    LinkResult SendCommand(const std::string& command, std::string& response) override;
+
+    // Opens and sets up one port (2400 8N1 raw, no flow control, DTR and RTS dropped). False
+    // with the reason in `probe`.
+    bool OpenPort(const std::string& path, unsigned long baud, unsigned timeoutMs,
+                  PortProbe& probe);
+
+    const std::vector<PortProbe>& Probes() const { return probes_; }
+
+    static constexpr unsigned long kProbeBaud = 2400;
+    static constexpr unsigned kPortTimeoutMs = 3000;
+    static constexpr unsigned kPauseAfterOpenMs = 300;
+    static constexpr size_t kProbeAnswerLength = 46;
+    static constexpr size_t kCommandBufferBytes = 33;
+    static constexpr size_t kMaxResponseBytes = 64;
+    static constexpr unsigned kDrainPauseMs = 300;
+    static constexpr int kMaxDrainReads = 5;
+    static constexpr unsigned kPollPauseMs = 50;
+    static constexpr int kPollBudget = 50;
+    static constexpr int kEmptyPollsThatEnd = 3;
+
+private:
+    // Moves queued bytes (carriage returns dropped) into `buffer` until `limit` bytes were
+    // stored or nothing more is queued; returns the number stored.
+    size_t ReadQueued(std::string& buffer, size_t limit);
+
+    std::unique_ptr<SerialPort> port_;
+    std::vector<PortProbe> probes_;
+};
+
+}  // namespace varnel

@@ -1,0 +1,42 @@
+#pragma once
+// The device seam of the serial link: one serial port, opened exclusively, configured, polled
+// for queued bytes and read one byte at a time. The real implementation is termios; the tests
+// use FakeSerialPort. Everything above this interface (probing, draining, polling, the answer
+// rules) is the link's own code.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace varnel {
+
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;
+
+    // Opens the device for reading and writing and takes an exclusive lock on it, so that no
+    // other program talks to the UPS at the same time. False with LastError() set (an errno
+    // value; EWOULDBLOCK when another program holds the lock) on failure; nothing stays open.
+    virtual bool Open(const std::string& path) = 0;
+    // Raw 8 data bits, no parity, one stop bit, no flow control, at the given rate; reads never
+    // wait longer than readTimeoutMs. False with LastError() set on failure.
+    virtual bool Configure(unsigned long baud, unsigned readTimeoutMs) = 0;
+    // Drops DTR and RTS. Devices without modem lines (pseudo-terminals) ignore this.
+    virtual void ClearModemLines() = 0;
+    // The rate the device reports after Configure; 0 when it cannot tell.
+    virtual unsigned long ActualBaud() = 0;
+    // Bytes waiting in the input queue; negative on error.
+    virtual int QueuedBytes() = 0;
+    // Reads one byte without waiting; returns 1, or 0/-1 when nothing was read.
+    virtual int ReadByte(unsigned char& byte) = 0;
+    // Writes all bytes; false with LastError() set when they could not all be written in time.
+    virtual bool Write(const std::string& bytes) = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    virtual int LastError() const = 0;
+};
+
+// The termios implementation.
+std::unique_ptr<SerialPort> MakeTermiosSerialPort();
+
+}  // namespace varnel

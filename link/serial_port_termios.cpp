@@ -1,0 +1,168 @@
+// The termios serial port: open + flock for exclusive use, raw 8N1 without flow control,
+// FIONREAD for the bytes queued, non-blocking single-byte reads.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <iterator>
+
+#include "link/serial_port.h"
+
+namespace varnel {
+namespace {
+
+struct Speed {
+    unsigned long baud;
+    speed_t code;
+};
+
+constexpr Speed kSpeeds[] = {
+    {300, B300},     {600, B600},       {1200, B1200},     {2400, B2400},
+    {4800, B4800},   {9600, B9600},     {19200, B19200},   {38400, B38400},
+    {57600, B57600}, {115200, B115200}, {230400, B230400},
+};
+
+bool SpeedCode(unsigned long baud, speed_t& code) {
+    for (const auto& s : kSpeeds) {
+        if (s.baud == baud) {
+            code = s.code;
+            return true;
+        }
+    }
+    return false;
+}
+
+unsigned long SpeedBaud(speed_t code) {
+    for (const auto& s : kSpeeds)
+        if (s.code == code) return s.baud;
+    return 0;
+}
+
+// How long a write may wait for room in the output queue. A command is at most 33 bytes, so
+// this only ever matters when the device has stopped taking data.
+constexpr int kWriteTimeoutMs = 1000;
+
+class TermiosSerialPort : public SerialPort {
+public:
+    ~TermiosSerialPort() override { Close(); }
+
+    bool Open(const std::string& path) override {
+        Close();
+        // O_NONBLOCK: opening a port without carrier must not hang, and reads only ever take
+        // what FIONREAD has announced.
+        int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            error_ = errno;
+            return false;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            error_ = errno;
+            ::close(fd);
+            return false;
+        }
+        fd_ = fd;
+        error_ = 0;
+        return true;
+    }
+
+    bool Configure(unsigned long baud, unsigned readTimeoutMs) override {
+        termios tio{};
+        speed_t code;
+        if (!SpeedCode(baud, code)) {
+            error_ = EINVAL;
+            return false;
+        }
+        if (::tcgetattr(fd_, &tio) != 0) {
+            error_ = errno;
+            return false;
+        }
+        ::cfmakeraw(&tio);
+        tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+        tio.c_cflag |= CS8 | CLOCAL | CREAD;
+        tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+        tio.c_cc[VMIN] = 0;
+        unsigned tenths = (readTimeoutMs + 99) / 100;
+        tio.c_cc[VTIME] = static_cast<cc_t>(tenths > 255 ? 255 : tenths);
+        ::cfsetispeed(&tio, code);
+        ::cfsetospeed(&tio, code);
+        if (::tcsetattr(fd_, TCSANOW, &tio) != 0) {
+            error_ = errno;
+            return false;
+        }
+        return true;
+    }
+
+    void ClearModemLines() override {
+        int lines = TIOCM_DTR | TIOCM_RTS;
+        (void)::ioctl(fd_, TIOCMBIC, &lines);
+    }
+
+    unsigned long ActualBaud() override {
+        termios tio{};
+        if (::tcgetattr(fd_, &tio) != 0) return 0;
+        return SpeedBaud(::cfgetospeed(&tio));
+    }
+
+    int QueuedBytes() override {
+        int queued = 0;
+        if (::ioctl(fd_, FIONREAD, &queued) != 0) {
+            error_ = errno;
+            return -1;
+        }
+        return queued;
+    }
+
+    int ReadByte(unsigned char& byte) override {
+        ssize_t n = ::read(fd_, &byte, 1);
+        if (n < 0) error_ = errno;
+        return static_cast<int>(n);
+    }
+
+    bool Write(const std::string& bytes) override {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            if (n > 0) {
+                done += static_cast<size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno != EAGAIN) {
+                error_ = errno;
+                return false;
+            }
+            pollfd p{fd_, POLLOUT, 0};
+            int r = ::poll(&p, 1, kWriteTimeoutMs);
+            if (r <= 0) {
+                error_ = r == 0 ? ETIMEDOUT : errno;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void Close() override {
+        if (fd_ >= 0) ::close(fd_);  // closing also releases the lock
+        fd_ = -1;
+    }
+
+    bool IsOpen() const override { return fd_ >= 0; }
+    int LastError() const override { return error_; }
+
+private:
+    int fd_ = -1;
+    int error_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SerialPort> MakeTermiosSerialPort() {
+    return std::make_unique<TermiosSerialPort>();
+}
+
+}  // namespace varnel

@@ -1,0 +1,248 @@
+#include "link/serial_connection.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "app/clock.h"
+#include "link/fake_serial_port.h"
+#include "link/port_discovery.h"
+
+namespace varnel {
+namespace {
+
+using Chunk = FakeSerialPort::Chunk;
+
+const std::string kStatus46 = "(230.0 230.0 230.0 012 50.0 2.27 48.0 00001001";
+
+// A serial link on a fake port, with time running only when the link sleeps.
+class SerialLinkTest : public ::testing::Test {
+protected:
+    SerialLinkTest() {
+        auto fake = std::make_unique<FakeSerialPort>();
+        port = fake.get();
+        link = std::make_unique<CUPS_SerialConnection>(std::move(fake));
+    }
+    ~SerialLinkTest() override { SetExplicitPorts({}); }
+
+    // Opens one fake device as the link's port.
+    FakeSerialPort::Device& OpenDevice(FakeSerialPort::Device device) {
+        auto& d = port->Add("/dev/ttyUSB0", std::move(device));
+        SetExplicitPorts({"/dev/ttyUSB0"});
+        PortProbe probe;
+        EXPECT_TRUE(link->OpenPort("/dev/ttyUSB0", 2400, 3000, probe));
+        return d;
+    }
+
+    ManualTick tick{1000};
+    ScopedTick scopedTick{&tick};
+    ScopedSleeper scopedSleeper{&tick};
+    FakeSerialPort* port;
+    std::unique_ptr<CUPS_SerialConnection> link;
+};
+
+TEST_F(SerialLinkTest, ConnectSkipsPortsByTheRulesAndKeepsTheReasons) {
+    port->Add("/dev/ttyS0").openError = EACCES;
+    port->Add("/dev/ttyS1").openError = EWOULDBLOCK;
+    port->Add("/dev/ttyS2");  // opens, never answers
+    port->Add("/dev/ttyS3", FakeSerialPort::Answering(kStatus46.substr(0, 45)));
+    port->Add("/dev/ttyS4", FakeSerialPort::Answering(kStatus46 + "0"));
+    port->Add("/dev/ttyUSB0", FakeSerialPort::Answering(kStatus46));
+    port->Add("/dev/ttyUSB1", FakeSerialPort::Answering(kStatus46));
+    SetExplicitPorts({"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3", "/dev/ttyS4",
+                      "/dev/ttyUSB0", "/dev/ttyUSB1"});
+
+    ASSERT_EQ(link->Connect(), kLinkOk);
+    EXPECT_EQ(link->GetPortName(), "/dev/ttyUSB0");
+    EXPECT_TRUE(port->IsOpen());
+    EXPECT_EQ(port->configuredBaud, 2400u);
+    EXPECT_TRUE(port->modemLinesCleared);
+    EXPECT_EQ(port->At("/dev/ttyUSB1").opens, 0);
+
+    struct Expected {
+        ProbeOutcome outcome;
+        size_t length;
+        const char* says;
+    };
+    const Expected expected[] = {
+        {ProbeOutcome::kPermissionDenied, 0, "dialout"},
+        {ProbeOutcome::kBusy, 0, "another program"},
+        {ProbeOutcome::kNoAnswer, 0, "no answer"},
+        {ProbeOutcome::kWrongAnswer, 45, "45 characters"},
+        {ProbeOutcome::kWrongAnswer, 47, "47 characters"},
+        {ProbeOutcome::kFound, 0, "UPS found"},
+    };
+    ASSERT_EQ(link->Probes().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(link->Probes()[i].path);
+        EXPECT_EQ(link->Probes()[i].outcome, expected[i].outcome);
+        EXPECT_EQ(link->Probes()[i].answerLength, expected[i].length);
+        EXPECT_NE(DescribeProbe(link->Probes()[i]).find(expected[i].says), std::string::npos)
+            << DescribeProbe(link->Probes()[i]);
+    }
+    // Ports that cannot be opened cost nothing. Every opened port costs the 300 ms pause and
+    // its exchange: the silent one 51 polls of 50 ms, an answering one 4 polls (the answer,
+    // then three empty ones).
+    EXPECT_EQ(tick.TotalSlept(), (300u + 51 * 50) + 3 * (300u + 4 * 50));
+    // Each opened port was asked exactly once, with "Q1".
+    for (const char* p : {"/dev/ttyS2", "/dev/ttyS3", "/dev/ttyS4", "/dev/ttyUSB0"})
+        EXPECT_EQ(port->At(p).commands, std::vector<std::string>{"Q1"}) << p;
+}
+
+TEST_F(SerialLinkTest, ConnectWithoutPortsOrWithoutAnswerIs901) {
+    SetExplicitPorts({"/dev/nothing"});
+    EXPECT_EQ(link->Connect(), kLinkNoUps);
+    ASSERT_EQ(link->Probes().size(), 1u);
+    EXPECT_EQ(link->Probes()[0].outcome, ProbeOutcome::kCannotOpen);
+    EXPECT_FALSE(port->IsOpen());
+    EXPECT_EQ(tick.TotalSlept(), 0u);
+}
+
+// How an answer arrives, and what the link makes of it.
+struct ArrivalCase {
+    const char* what;
+    std::vector<Chunk> chunks;
+    std::string response;
+    uint64_t slept;
+};
+
+class SerialAnswerTest : public SerialLinkTest,
+                         public ::testing::WithParamInterface<ArrivalCase> {};
+
+TEST_P(SerialAnswerTest, CollectsTheAnswer) {
+    const ArrivalCase& c = GetParam();
+    auto chunks = c.chunks;
+    FakeSerialPort::Device d;
+    d.respond = [chunks](const std::string&) { return chunks; };
+    OpenDevice(std::move(d));
+    std::string response = "before";
+    ASSERT_EQ(link->SendCommand("Si ?", response), kLinkOk);
+    EXPECT_EQ(response, c.response);
+    EXPECT_EQ(tick.TotalSlept(), c.slept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrivals, SerialAnswerTest,
+    ::testing::Values(
+        ArrivalCase{"at once", {{0, "ZC1500DK\r"}}, "ZC1500DK", 4 * 50},
+        ArrivalCase{"in pieces that keep every poll busy",
+                    {{0, "ZC"}, {70, "15"}, {140, "00DK\r"}},
+                    "ZC1500DK",
+                    6 * 50},
+        // Two empty polls in the gap, one after it: still fewer than three when the rest comes.
+        ArrivalCase{"in pieces with a gap of two polls",
+                    {{0, "ZC15"}, {130, "00DK\r"}},
+                    "ZC1500DK",
+                    5 * 50},
+        // The third empty poll after the first byte ends the answer, wherever it falls.
+        ArrivalCase{
+            "in pieces with a gap of three polls", {{0, "ZC15"}, {210, "00DK\r"}}, "ZC15", 4 * 50},
+        ArrivalCase{"with carriage returns inside", {{0, "A\rB\r\rC\r"}}, "ABC", 4 * 50},
+        ArrivalCase{"in code page 932", {{0, "\x83\x65\x83\x58\x83\x67\r"}}, "テスト", 4 * 50},
+        ArrivalCase{"late but within the budget", {{1000, "OK\r"}}, "OK", 23 * 50}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+TEST_F(SerialLinkTest, AnswerOver64BytesIsCutAndTheRestDrainedBeforeTheNextCommand) {
+    std::string longAnswer(100, 'x');
+    for (size_t i = 0; i < longAnswer.size(); ++i) longAnswer[i] = static_cast<char>('A' + i % 26);
+    auto& d = OpenDevice(FakeSerialPort::Answering([&](const std::string& command) {
+        return command == "Si ?" ? longAnswer : std::string("M:1.10");
+    }));
+    std::string response;
+    ASSERT_EQ(link->SendCommand("Si ?", response), kLinkOk);
+    EXPECT_EQ(response, longAnswer.substr(0, 64));
+    EXPECT_EQ(d.input.size(), 37u);  // 36 bytes and the carriage return wait in the queue
+
+    uint64_t before = tick.TotalSlept();
+    ASSERT_EQ(link->SendCommand("FWV", response), kLinkOk);
+    EXPECT_EQ(response, "M:1.10");
+    EXPECT_EQ(tick.TotalSlept() - before, 300u + 4 * 50);  // one drain pause, then the exchange
+    EXPECT_EQ(d.commands, (std::vector<std::string>{"Si ?", "FWV"}));
+}
+
+TEST_F(SerialLinkTest, StaleBytesAreDiscardedBeforeWriting) {
+    OpenDevice(FakeSerialPort::Answering("M:1.10"));
+    port->Inject("/dev/ttyUSB0", "ZC1500DK\r");
+    std::string response;
+    ASSERT_EQ(link->SendCommand("FWV", response), kLinkOk);
+    EXPECT_EQ(response, "M:1.10");
+}
+
+TEST_F(SerialLinkTest, LineThatNeverFallsSilentIs901WithNothingSent) {
+    auto& d = OpenDevice({});
+    for (uint32_t at = 0; at < 5000; at += 100) d.input.emplace_back(1000 + at, 'x');
+    std::string response = "kept";
+    EXPECT_EQ(link->SendCommand("FWV", response), kLinkNoUps);
+    EXPECT_EQ(response, "kept");
+    EXPECT_TRUE(port->written.empty());
+    EXPECT_EQ(tick.TotalSlept(), 5u * 300);
+}
+
+TEST_F(SerialLinkTest, FailuresLeaveTheResponseAlone) {
+    struct Case {
+        const char* what;
+        std::function<void(FakeSerialPort::Device&)> setUp;
+        std::string command;
+        LinkResult result;
+        bool written;
+    };
+    const Case cases[] = {
+        {"silent UPS", [](auto&) {}, "Si ?", kLinkTimeout, true},
+        {"answer that never pauses",
+         [](auto& d) {
+             d.respond = [](const std::string&) {
+                 std::vector<Chunk> trickle;
+                 for (uint32_t at = 0; at < 5000; at += 45) trickle.push_back({at, "y"});
+                 return trickle;
+             };
+         },
+         "Si ?", kLinkTimeout, true},
+        {"failed write", [](auto& d) { d.writeFails = true; }, "Si ?", kLinkTimeout, true},
+        // 18 two-byte characters and the carriage return: 37 bytes.
+        {"command over 33 bytes", [](auto&) {}, "テストテストテストテストテストテスト",
+         kLinkRefused, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        port->written.clear();
+        link->Close();
+        FakeSerialPort::Device d;
+        c.setUp(d);
+        OpenDevice(std::move(d));
+        std::string response = "kept";
+        EXPECT_EQ(link->SendCommand(c.command, response), c.result);
+        EXPECT_EQ(response, "kept");
+        EXPECT_EQ(!port->written.empty(), c.written);
+    }
+    link->Close();
+    std::string response = "kept";
+    EXPECT_EQ(link->SendCommand("Q1", response), kLinkNoUps);  // no port open
+}
+
+TEST_F(SerialLinkTest, CommandGoesOutInCodePage932WithACarriageReturn) {
+    OpenDevice(FakeSerialPort::Answering("OK"));
+    std::string response;
+    ASSERT_EQ(link->SendCommand("MemW1メモ", response), kLinkOk);
+    EXPECT_EQ(port->written, std::vector<std::string>{"MemW1\x83\x81\x83\x82\r"});
+}
+
+TEST_F(SerialLinkTest, SetUpProblemsGoToStandardError) {
+    port->Add("/dev/ttyS0").configureError = EINVAL;
+    port->Add("/dev/ttyS1", FakeSerialPort::Answering(kStatus46)).reportedBaud = 9600;
+    PortProbe probe;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(link->OpenPort("/dev/ttyS0", 2400, 3000, probe));
+    EXPECT_EQ(probe.outcome, ProbeOutcome::kNotConfigurable);
+    EXPECT_FALSE(port->IsOpen());
+    EXPECT_TRUE(link->OpenPort("/dev/ttyS1", 2400, 3000, probe));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "Serial port error 22\nSerial port actual baud rate is 9600\n");
+}
+
+}  // namespace
+}  // namespace varnel
