@@ -6,12 +6,42 @@
 #include "app/text.h"
 #include "app/varnel_app.h"
 #include "items/function_set.h"
+#include "link/connect_targets.h"
 #include "link/connection.h"
+#include "link/serial_connection.h"
+#include "link/usb_connection.h"
 #include "model/ups_model.h"
 #include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"
 
 namespace varnel {
+
+LinkResult ConnectUps(const ConnectOptions& options, std::vector<std::string>* details) {
+    DropConnection();
+    LinkResult result = kLinkNoUps;
+    std::vector<UsbOpenFailure> usbFailures;
+    std::vector<PortProbe> serialProbes;
+    if (options.usb) {
+        auto usb = std::make_unique<CUPS_USBConnection>();
+        result = usb->Connect();
+        if (result == kLinkOk) {
+            theConnection = std::move(usb);
+            return result;
+        }
+        usbFailures = usb->OpenFailures();
+    }
+    if (options.serial) {
+        auto serial = std::make_unique<CUPS_SerialConnection>();
+        result = serial->Connect();
+        if (result == kLinkOk) {
+            theConnection = std::move(serial);
+            return result;
+        }
+        serialProbes = serial->Probes();
+    }
+    if (details) *details = DescribeConnectFailure(usbFailures, serialProbes);
+    return result;
+}
 
 Identification IdentifyModel(CVarnelApp& app, const std::string& previousFirmware) {
     Identification id;
@@ -20,7 +50,8 @@ Identification IdentifyModel(CVarnelApp& app, const std::string& previousFirmwar
 
     std::string answer;
     const std::string nakMessage = LoadString(kIdsModelQueryFailed);
-    if (SendDirectCommand("Si ?", answer, nakMessage) != kLinkOk) {
+    id.queryResult = SendDirectCommand("Si ?", answer, nakMessage);
+    if (id.queryResult != kLinkOk) {
         id.modelText = LoadString(kIdsNotConnected);
         return id;
     }

@@ -4,8 +4,10 @@
 // synchronisation, log reset, battery life counter reset).
 
 #include <string>
+#include <vector>
 
 #include "app/clock.h"
+#include "link/link_result.h"
 
 namespace varnel {
 
@@ -17,6 +19,7 @@ struct Identification {
     std::string modelText;        // the answer to "Si ?", or string 143 when it failed
     std::string firmwareText;     // the answer to "FWV" (kept from before when that failed)
     bool showReadStatus = false;  // the two models whose status can be read on the Basic page
+    LinkResult queryResult = 0;   // of "Si ?": -1 refused, else a link failure when not 0
 };
 
 // Asks the current connection for the model name ("Si ?") and firmware ("FWV"), sets the
@@ -35,5 +38,16 @@ std::string ClockCommandTime(const LocalTime& t);
 bool SyncClock(CUPSModel& model);           // "RRTCWR": the PC's local time now
 bool ResetLog(CUPSModel& model);            // "DLOG"
 bool ResetBatteryCounter(CUPSModel& model); // "BLACRBLACW": "000000"
+
+struct ConnectOptions {
+    bool usb = true;     // try the USB HID link first
+    bool serial = true;  // then the serial ports
+};
+
+// The connect step: drops any current connection, then tries the USB link and the serial
+// link in that order; the first whose Connect succeeds becomes the current connection.
+// Returns 0, or the result of the last link tried (serial: 901) with `details` saying what was
+// tried and why each port or device was passed over.
+LinkResult ConnectUps(const ConnectOptions& options, std::vector<std::string>* details = nullptr);
 
 }  // namespace varnel

@@ -1,0 +1,675 @@
+#include "tools/varnelctl/ctl_commands.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "app/text.h"
+#include "app/varnel_app.h"
+#include "app/workflows.h"
+#include "items/fs_list_state.h"
+#include "link/connect_targets.h"
+#include "link/connection.h"
+#include "link/port_discovery.h"
+#include "model/settings_file.h"
+#include "model/ups_model.h"
+#include "resources/strings/string_ids.h"
+#include "resources/strings/strings.h"
+#include "tools/varnelctl/json.h"
+#include "tools/varnelctl/terminal_notifier.h"
+
+namespace varnel::ctl {
+namespace {
+
+constexpr size_t kMaxRawCommandLength = 15;
+
+// A failure that ends the command with an exit status; its message has been shown.
+struct Exit {
+    int status;
+};
+
+const char* AccessWord(DeviceAccess access) {
+    switch (access) {
+        case DeviceAccess::kOk: return "ok";
+        case DeviceAccess::kPermissionDenied: return "permission denied";
+        case DeviceAccess::kBusy: return "busy";
+        case DeviceAccess::kCannotOpen: return "cannot open";
+    }
+    return "cannot open";
+}
+
+// The exit status for an error code thrown by the command layer.
+int StatusOf(ErrorCode code) { return code == kRefused ? kExitRefused : kExitLinkFailure; }
+
+class Ctl {
+public:
+    Ctl(const CtlOptions& options, TerminalNotifier& notifier)
+        : options_(options), notifier_(notifier) {}
+
+    int Run();
+
+private:
+    // Steps shared by the commands.
+    void Error(const std::string& text) { notifier_.ShowError(text); }
+    void Confirm(const std::string& text, const std::string& caption);
+    void Connect();
+    void Identify();
+    CUPSModel& Model() { return *app_.GetModel(); }
+    CFunctionSet& ActionItem(const char* key);
+    void ReadAll();
+    bool WriteChanged();
+    void ShowProgress(const char* what, size_t done, size_t total);
+    void EndProgress();
+
+    // Output.
+    void PrintHeader(std::ostream& out);
+    void PrintItems(const std::vector<CFunctionSet*>& items);
+    std::string ItemJson(CFunctionSet& item);
+    std::vector<CFunctionSet*> AllItems();
+
+    // Commands.
+    int Ports();
+    int IdentifyCommand();
+    int Show();
+    int Get();
+    int Set();
+    int Save();
+    int Load();
+    int SyncClockCommand();
+    int ResetLogCommand();
+    int ResetBatteryCounterCommand();
+    int RestoreDefaults();
+    int Send();
+
+    const CtlOptions& options_;
+    TerminalNotifier& notifier_;
+    CVarnelApp app_;
+    Identification id_;
+    bool progressShown_ = false;
+};
+
+void Ctl::Confirm(const std::string& text, const std::string& caption) {
+    if (notifier_.AskOkCancel(text, caption) == Answer::Ok) return;
+    if (notifier_.Unanswered())
+        Error("this needs a confirmation: run it on a terminal to be asked, or add --yes");
+    else
+        Error("cancelled; nothing was sent");
+    throw Exit{kExitUsage};
+}
+
+void Ctl::Connect() {
+    ConnectOptions connect;
+    connect.usb = !options_.serialOnly && options_.ports.empty();
+    connect.serial = !options_.usbOnly;
+    std::vector<std::string> details;
+    if (ConnectUps(connect, &details) == kLinkOk) return;
+    std::string text = LoadString(kIdsUpsNotFound) + ". Tried:";
+    for (const auto& line : details) text += "\n  " + line;
+    Error(text);
+    throw Exit{kExitNoUps};
+}
+
+void Ctl::Identify() {
+    Connect();
+    id_ = IdentifyModel(app_);
+    if (id_.identified) return;
+    if (id_.queryResult == kLinkRefused) throw Exit{kExitRefused};
+    throw Exit{kExitLinkFailure};
+}
+
+CFunctionSet& Ctl::ActionItem(const char* key) {
+    CFunctionSet* item = Model().GetFunctionSet(key);
+    if (!item || !item->IsWritable()) {
+        Error(LoadString(kIdsUpsUnsupported));
+        throw Exit{kExitRefused};
+    }
+    return *item;
+}
+
+void Ctl::ShowProgress(const char* what, size_t done, size_t total) {
+    if (!isatty(STDERR_FILENO)) return;
+    std::fprintf(stderr, "\r%s %zu/%zu", what, done + 1, total);
+    std::fflush(stderr);
+    progressShown_ = true;
+}
+
+void Ctl::EndProgress() {
+    if (!progressShown_) return;
+    std::fprintf(stderr, "\r\033[K");
+    std::fflush(stderr);
+    progressShown_ = false;
+}
+
+void Ctl::ReadAll() {
+    Model().SetProgress([this](size_t done, size_t total) {
+        ShowProgress("Reading settings", done, total);
+    });
+    try {
+        Model().ReadAll();
+    } catch (ErrorCode code) {
+        EndProgress();
+        throw Exit{StatusOf(code)};
+    }
+    EndProgress();
+    Model().SetProgress(nullptr);
+}
+
+bool Ctl::WriteChanged() {
+    Model().SetProgress([this](size_t done, size_t total) {
+        ShowProgress("Writing settings", done, total);
+    });
+    bool ok = false;
+    try {
+        ok = Model().WriteAll();
+    } catch (ErrorCode code) {
+        EndProgress();
+        throw Exit{StatusOf(code)};
+    }
+    EndProgress();
+    Model().SetProgress(nullptr);
+    return ok;
+}
+
+std::vector<CFunctionSet*> Ctl::AllItems() {
+    std::vector<CFunctionSet*> items;
+    Model().ForEachItem([&](CFunctionSet& item) { items.push_back(&item); });
+    return items;
+}
+
+std::string ValueText(CFunctionSet& item) {
+    if (auto* list = dynamic_cast<CFSListState*>(&item)) return list->GetValueText();
+    return item.GetValue();
+}
+
+std::string Flags(CFunctionSet& item) {
+    std::string flags;
+    flags += item.IsReadable() ? 'R' : '-';
+    flags += item.IsWritable() ? 'W' : '-';
+    flags += item.IsSavable() ? 'S' : '-';
+    return flags;
+}
+
+std::string Pad(const std::string& text, size_t width) {
+    size_t n = CodePointCount(text);
+    return n >= width ? text : text + std::string(width - n, ' ');
+}
+
+void Ctl::PrintHeader(std::ostream& out) {
+    out << "port: " << (theConnection ? theConnection->GetPortName() : "") << "\n"
+        << "model: " << id_.modelText << "\n"
+        << "firmware: " << id_.firmwareText << "\n";
+}
+
+std::string Ctl::ItemJson(CFunctionSet& item) {
+    return "{\"key\": " + JsonString(item.GetKey()) + ", \"label\": " + JsonString(item.GetLabel()) +
+           ", \"value\": " + JsonString(item.GetValue()) + ", \"text\": " +
+           JsonString(ValueText(item)) + ", \"readable\": " + JsonBool(item.IsReadable()) +
+           ", \"writable\": " + JsonBool(item.IsWritable()) +
+           ", \"savable\": " + JsonBool(item.IsSavable()) +
+           ", \"note\": " + JsonString(item.GetSupportNote()) + "}";
+}
+
+void Ctl::PrintItems(const std::vector<CFunctionSet*>& items) {
+    std::ostringstream out;
+    if (options_.json) {
+        out << "{\"port\": " << JsonString(theConnection ? theConnection->GetPortName() : "")
+            << ", \"model\": " << JsonString(id_.modelText)
+            << ", \"firmware\": " << JsonString(id_.firmwareText) << ",\n \"items\": [";
+        for (size_t i = 0; i < items.size(); ++i)
+            out << (i ? ",\n  " : "\n  ") << ItemJson(*items[i]);
+        out << "]}\n";
+    } else {
+        PrintHeader(out);
+        size_t keyWidth = 3, labelWidth = 5, valueWidth = 5, textWidth = 4;
+        for (auto* item : items) {
+            keyWidth = std::max(keyWidth, CodePointCount(item->GetKey()));
+            labelWidth = std::max(labelWidth, CodePointCount(item->GetLabel()));
+            valueWidth = std::max(valueWidth, CodePointCount(item->GetValue()));
+            textWidth = std::max(textWidth, CodePointCount(ValueText(*item)));
+        }
+        out << "\n"
+            << Pad("KEY", keyWidth) << "  " << Pad("LABEL", labelWidth) << "  "
+            << Pad("VALUE", valueWidth) << "  " << Pad("TEXT", textWidth) << "  FLAGS  NOTE\n";
+        for (auto* item : items) {
+            out << Pad(item->GetKey(), keyWidth) << "  " << Pad(item->GetLabel(), labelWidth)
+                << "  " << Pad(item->GetValue(), valueWidth) << "  "
+                << Pad(ValueText(*item), textWidth) << "  " << Flags(*item);
+            if (!item->GetSupportNote().empty()) out << "    " << item->GetSupportNote();
+            out << "\n";
+        }
+    }
+    std::cout << out.str();
+}
+
+int Ctl::Ports() {
+    ConnectTargets targets = ListConnectTargets();
+    if (options_.json) {
+        std::ostringstream out;
+        out << "{\"explicit_ports\": " << JsonBool(targets.explicitPorts) << ", \"serial\": [";
+        for (size_t i = 0; i < targets.serial.size(); ++i) {
+            const auto& s = targets.serial[i];
+            out << (i ? ", " : "") << "{\"path\": " << JsonString(s.path)
+                << ", \"state\": " << JsonString(AccessWord(s.access)) << "}";
+        }
+        out << "], \"usb\": [";
+        for (size_t i = 0; i < targets.usb.size(); ++i) {
+            const auto& u = targets.usb[i];
+            out << (i ? ", " : "") << "{\"path\": " << JsonString(u.info.path)
+                << ", \"vendor_id\": " << u.info.vendorId << ", \"product_id\": " << u.info.productId
+                << ", \"product\": " << JsonString(u.info.product)
+                << ", \"in_range\": " << JsonBool(u.productIdInRange)
+                << ", \"state\": " << JsonString(AccessWord(u.access)) << "}";
+        }
+        out << "]}\n";
+        std::cout << out.str();
+    } else {
+        for (const auto& line : DescribeConnectTargets(targets)) std::cout << line << "\n";
+    }
+    return kExitOk;
+}
+
+int Ctl::IdentifyCommand() {
+    Identify();
+    std::vector<std::pair<std::string, std::string>> words;
+    for (const char* word : {"CF", "CF2", "CF3", "CF4", "CF5", "CF6", "CFD"}) {
+        std::string answer;
+        try {
+            Model().GetResponse(word, answer);
+        } catch (ErrorCode code) {
+            if (code != kRefused) throw Exit{kExitLinkFailure};
+            answer = "NAK";
+        }
+        words.emplace_back(word, answer);
+    }
+    std::ostringstream out;
+    if (options_.json) {
+        out << "{\"port\": " << JsonString(theConnection->GetPortName())
+            << ", \"model\": " << JsonString(id_.modelText)
+            << ", \"firmware\": " << JsonString(id_.firmwareText) << ", \"capabilities\": {";
+        for (size_t i = 0; i < words.size(); ++i)
+            out << (i ? ", " : "") << JsonString(words[i].first) << ": "
+                << JsonString(words[i].second);
+        out << "}, \"decimal_voltage\": " << JsonBool(DecimalOutputVoltageMode()) << "}\n";
+    } else {
+        PrintHeader(out);
+        for (const auto& [word, answer] : words) out << Pad(word + ":", 5) << answer << "\n";
+        out << "decimal output voltage: " << (DecimalOutputVoltageMode() ? "yes" : "no") << "\n";
+    }
+    std::cout << out.str();
+    return kExitOk;
+}
+
+int Ctl::Show() {
+    Identify();
+    ReadAll();
+    PrintItems(AllItems());
+    return kExitOk;
+}
+
+int Ctl::Get() {
+    Identify();
+    std::vector<CFunctionSet*> items;
+    for (const auto& key : options_.arguments) {
+        CFunctionSet* item = Model().GetFunctionSet(key);
+        if (!item) {
+            Error("unknown key \"" + key + "\"");
+            throw Exit{kExitInvalid};
+        }
+        items.push_back(item);
+    }
+    for (auto* item : items) {
+        try {
+            item->Read();
+        } catch (ErrorCode code) {
+            if (code != kRefused) throw Exit{kExitLinkFailure};
+            Error(FormatMessage(LoadString(kIdsUpsReadError), {item->GetLabel()}));
+        }
+    }
+    PrintItems(items);
+    return kExitOk;
+}
+
+int Ctl::Set() {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const auto& arg : options_.arguments) {
+        size_t eq = arg.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            Error("\"" + arg + "\" is not KEY=VALUE");
+            throw Exit{kExitUsage};
+        }
+        pairs.emplace_back(arg.substr(0, eq), arg.substr(eq + 1));
+    }
+    Identify();
+    // Every value is checked before anything is sent.
+    std::map<std::string, std::string> values;
+    std::vector<CFunctionSet*> items, writeOnly;
+    bool bad = false;
+    for (const auto& [key, value] : pairs) {
+        CFunctionSet* item = Model().GetFunctionSet(key);
+        std::string problem;
+        if (!item)
+            problem = "unknown key";
+        else if (!item->IsWritable())
+            problem = "this UPS cannot write it";
+        else if (!item->IsSavable())
+            problem = "it is an action, not a setting (see sync-clock, reset-log, "
+                      "reset-battery-counter, send)";
+        else if (!item->IsValid(value))
+            problem = "the value does not match the rule \"" + item->GetRegex() + "\"";
+        if (!problem.empty()) {
+            Error(key + "=" + value + ": " + problem);
+            bad = true;
+            continue;
+        }
+        if (!values.count(key)) {
+            items.push_back(item);
+            if (!item->IsReadable()) writeOnly.push_back(item);
+        }
+        values[key] = value;
+    }
+    if (bad) {
+        Error("nothing was written");
+        throw Exit{kExitInvalid};
+    }
+    if (!writeOnly.empty()) {
+        std::string labels;
+        for (auto* item : writeOnly) labels += (labels.empty() ? "" : ", ") + item->GetLabel();
+        Confirm("The write-only items(" + labels +
+                    ") cannot be read back from the UPS to check them. Write them?",
+                LoadString(kIdsConfirmWriteOnlyCaption));
+    }
+    Model().ForEachItem([](CFunctionSet& item) { item.SetChanged(false); });
+    for (auto* item : items) {
+        item->SetValue(values[item->GetKey()]);
+        item->SetChanged(true);
+    }
+    bool ok = WriteChanged();
+    ReadAll();
+    PrintItems(items);
+    return ok ? kExitOk : kExitRefused;
+}
+
+int Ctl::Save() {
+    namespace fs = std::filesystem;
+    const std::string& path = options_.arguments[0];
+    Identify();
+    ReadAll();
+    // Written next to the target and renamed over it, so an interrupted save never leaves a
+    // half-written file in place of a good one.
+    fs::path target(path);
+    fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    int fd = mkstemp(temp.data());
+    auto fail = [&](const std::string& reason) {
+        Error(LoadString(kIdsFileSaveFailed) + ": " + path + ": " + reason);
+        if (fd >= 0) std::remove(temp.c_str());
+        throw Exit{kExitInvalid};
+    };
+    if (fd < 0) fail(std::strerror(errno));
+    close(fd);
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) fail(std::strerror(errno));
+        try {
+            Model().SaveToFile(out);
+        } catch (ErrorCode) {
+            fail("the file could not be written completely");
+        }
+        out.close();
+        if (!out) fail("the file could not be written completely");
+    }
+    int sync = open(temp.c_str(), O_RDONLY);
+    if (sync >= 0) {
+        fsync(sync);
+        close(sync);
+    }
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) fail(ec.message());
+    size_t lines = 0;
+    Model().ForEachItem([&](CFunctionSet& item) { lines += item.IsSavable() ? 1 : 0; });
+    std::cout << "saved " << lines << " settings to " << path << "\n";
+    return kExitOk;
+}
+
+int Ctl::Load() {
+    const std::string& path = options_.arguments[0];
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Error(LoadString(kIdsFileReadFailed) + ": " + path + ": " + std::strerror(errno));
+        return kExitInvalid;
+    }
+    Identify();
+    ReadAll();
+    Model().LoadFromFile(in);
+
+    // Report the lines the import could not use, with their numbers.
+    struct Problem {
+        size_t line;
+        std::string key, value, problem;
+    };
+    std::vector<Problem> problems;
+    std::set<std::string> inFile;
+    in.clear();
+    in.seekg(0);
+    std::string line, key, value;
+    for (size_t number = 1; ReadSettingsLine(in, line); ++number) {
+        SplitSettingsLine(line, key, value);
+        if (line.empty()) continue;
+        CFunctionSet* item = key.empty() ? nullptr : Model().GetFunctionSet(key);
+        if (!item)
+            problems.push_back({number, key, value, "unknown key"});
+        else if (item->IsSavable() && !item->IsValid(value))
+            problems.push_back({number, key, value,
+                                "the value does not match the rule \"" + item->GetRegex() + "\""});
+        else
+            inFile.insert(key);
+    }
+    // The value that counts for a key is its last line's, as the import keeps it.
+    struct Difference {
+        CFunctionSet* item;
+        std::string ups, file, note;
+    };
+    std::vector<Difference> differences;
+    Model().ForEachItem([&](CFunctionSet& item) {
+        if (!item.IsSavable() || !inFile.count(item.GetKey())) return;
+        const std::string file = item.GetFileValue();
+        if (!item.IsValid(file)) return;
+        if (!item.IsReadable())
+            differences.push_back({&item, "", file, "write-only: written only with set"});
+        else if (file != item.GetValue())
+            differences.push_back({&item, item.GetValue(), file, ""});
+    });
+    for (const auto& p : problems) {
+        if (p.problem == "unknown key")
+            Error(StringPrintf("%s: line %zu: unknown key \"%s\" (not used)", path.c_str(), p.line,
+                               p.key.c_str()));
+        else
+            Error(StringPrintf("%s: line %zu: %s=%s: %s (not used)", path.c_str(), p.line,
+                               p.key.c_str(), p.value.c_str(), p.problem.c_str()));
+    }
+
+    bool ok = true;
+    size_t written = 0;
+    if (options_.write) {
+        Model().ForEachItem([](CFunctionSet& item) { item.SetChanged(false); });
+        for (auto& d : differences) {
+            if (!d.note.empty()) continue;
+            d.item->SetValue(d.file);
+            d.item->SetChanged(true);
+            ++written;
+        }
+        if (written) {
+            ok = WriteChanged();
+            ReadAll();
+        }
+    }
+
+    std::ostringstream out;
+    if (options_.json) {
+        out << "{\"port\": " << JsonString(theConnection->GetPortName())
+            << ", \"model\": " << JsonString(id_.modelText)
+            << ", \"firmware\": " << JsonString(id_.firmwareText)
+            << ", \"file\": " << JsonString(path) << ",\n \"problems\": [";
+        for (size_t i = 0; i < problems.size(); ++i)
+            out << (i ? ", " : "") << "{\"line\": " << problems[i].line
+                << ", \"key\": " << JsonString(problems[i].key)
+                << ", \"value\": " << JsonString(problems[i].value)
+                << ", \"problem\": " << JsonString(problems[i].problem) << "}";
+        out << "],\n \"differences\": [";
+        for (size_t i = 0; i < differences.size(); ++i) {
+            const auto& d = differences[i];
+            bool wasWritten = options_.write && d.note.empty();
+            out << (i ? ",\n  " : "\n  ") << "{\"key\": " << JsonString(d.item->GetKey())
+                << ", \"label\": " << JsonString(d.item->GetLabel())
+                << ", \"ups\": " << JsonString(d.ups) << ", \"file\": " << JsonString(d.file)
+                << ", \"written\": " << JsonBool(wasWritten)
+                << ", \"now\": " << JsonString(d.item->GetValue())
+                << ", \"note\": " << JsonString(d.note) << "}";
+        }
+        out << "]}\n";
+    } else {
+        PrintHeader(out);
+        out << "file: " << path << "\n";
+        if (differences.empty()) out << "the file holds the UPS's settings\n";
+        for (const auto& d : differences) {
+            out << Pad(d.item->GetKey(), 14) << " UPS " << Pad("\"" + d.ups + "\"", 10)
+                << " file \"" << d.file << "\"";
+            if (!d.note.empty())
+                out << "  (" << d.note << ")";
+            else if (options_.write)
+                out << "  -> now \"" << d.item->GetValue() << "\"";
+            out << "\n";
+        }
+        if (options_.write) out << "written: " << written << "\n";
+    }
+    std::cout << out.str();
+    if (!ok) return kExitRefused;
+    return problems.empty() ? kExitOk : kExitInvalid;
+}
+
+int Ctl::SyncClockCommand() {
+    Identify();
+    CFunctionSet& clock = ActionItem("RRTCWR");
+    try {
+        SyncClock(Model());
+    } catch (ErrorCode code) {
+        throw Exit{StatusOf(code)};
+    }
+    std::cout << "clock: " << clock.GetValue() << "\n";
+    return kExitOk;
+}
+
+int Ctl::ResetLogCommand() {
+    Confirm(LoadString(kIdsConfirmLogReset), {});
+    Identify();
+    CFunctionSet& log = ActionItem("DLOG");
+    try {
+        ResetLog(Model());
+    } catch (ErrorCode code) {
+        throw Exit{StatusOf(code)};
+    }
+    std::cout << "log: " << log.GetValue() << "\n";
+    return kExitOk;
+}
+
+int Ctl::ResetBatteryCounterCommand() {
+    Confirm(LoadString(kIdsConfirmBatteryCounterReset), {});
+    Identify();
+    CFunctionSet& counter = ActionItem("BLACRBLACW");
+    try {
+        ResetBatteryCounter(Model());
+    } catch (ErrorCode code) {
+        throw Exit{StatusOf(code)};
+    }
+    std::cout << "battery life counter: " << counter.GetValue() << "\n";
+    return kExitOk;
+}
+
+int Ctl::RestoreDefaults() {
+    Confirm(LoadString(kIdsConfirmDefault), LoadString(kIdsConfirmDefaultCaption));
+    Identify();
+    if (!Model().CheckSupport("BOOLBIT;CF3,1,1")) {
+        Error(LoadString(kIdsUpsUnsupported));
+        return kExitRefused;
+    }
+    Model().InvalidateCache();
+    if (!RestoreFactorySettings()) {
+        if (notifier_.Errors().empty()) Error("the UPS did not confirm the restore");
+        return kExitRefused;
+    }
+    ReadAll();
+    PrintItems(AllItems());
+    return kExitOk;
+}
+
+int Ctl::Send() {
+    const std::string& command = options_.arguments[0];
+    if (CodePointCount(command) > kMaxRawCommandLength) {
+        notifier_.ShowError(LoadString(kIdsCommandTooLong), LoadString(kIdsCommandSendErrorCaption));
+        return kExitInvalid;
+    }
+    // A line break would put a second command on the wire.
+    if (command.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
+        Error("a command cannot hold a line break");
+        return kExitInvalid;
+    }
+    Connect();
+    std::string response;
+    LinkResult result = theConnection->SendCommand(command, response);
+    if (result != kLinkOk) {
+        Error("Failed: " + LinkErrorText(result));
+        return kExitLinkFailure;
+    }
+    std::cout << RemoveChar(response, '\r') << "\n";
+    return kExitOk;
+}
+
+int Ctl::Run() {
+    CVarnelCommandLineInfo info = options_.log;
+    info.ports = options_.ports;
+    app_.InitInstance(info);
+    int status = kExitOk;
+    try {
+        const std::string& c = options_.command;
+        if (c == "ports") status = Ports();
+        else if (c == "identify") status = IdentifyCommand();
+        else if (c == "show") status = Show();
+        else if (c == "get") status = Get();
+        else if (c == "set") status = Set();
+        else if (c == "save") status = Save();
+        else if (c == "load") status = Load();
+        else if (c == "sync-clock") status = SyncClockCommand();
+        else if (c == "reset-log") status = ResetLogCommand();
+        else if (c == "reset-battery-counter") status = ResetBatteryCounterCommand();
+        else if (c == "restore-defaults") status = RestoreDefaults();
+        else if (c == "send") status = Send();
+    } catch (const Exit& e) {
+        status = e.status;
+    } catch (ErrorCode code) {
+        status = StatusOf(code);
+    }
+    EndProgress();
+    DropConnection();
+    return status;
+}
+
+}  // namespace
+
+int RunCtl(const CtlOptions& options) {
+    TerminalNotifier notifier(options.yes);
+    ScopedNotifier scoped(&notifier);
+    Ctl ctl(options, notifier);
+    return ctl.Run();
+}
+
+}  // namespace varnel::ctl

@@ -1,0 +1,163 @@
+#include "tools/varnelctl/ctl_options.h"
+
+#include <set>
+
+namespace varnel::ctl {
+namespace {
+
+const std::set<std::string> kCommands = {
+    "ports", "identify", "show", "get", "set", "save", "load", "sync-clock", "reset-log",
+    "reset-battery-counter", "restore-defaults", "send"};
+
+// Takes the value of an option given as "--name=value" or "--name value".
+bool TakeValue(const std::vector<std::string>& args, size_t& i, const std::string& name,
+               std::string& value, std::string& error) {
+    const std::string& arg = args[i];
+    if (arg.size() > name.size() && arg[name.size()] == '=') {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    if (i + 1 >= args.size()) {
+        error = name + " needs a value";
+        return false;
+    }
+    value = args[++i];
+    return true;
+}
+
+bool Named(const std::string& arg, const std::string& name) {
+    return arg == name || arg.rfind(name + "=", 0) == 0;
+}
+
+}  // namespace
+
+bool ParseCtlOptions(const std::vector<std::string>& args, CtlOptions& options,
+                     std::string& error) {
+    bool commandSeen = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string value;
+        if (arg == "--") {
+            for (++i; i < args.size(); ++i) {
+                if (!commandSeen) {
+                    options.command = args[i];
+                    commandSeen = true;
+                } else {
+                    options.arguments.push_back(args[i]);
+                }
+            }
+            break;
+        }
+        if (Named(arg, "--port")) {
+            if (!TakeValue(args, i, "--port", value, error)) return false;
+            options.ports.push_back(value);
+        } else if (arg == "--usb") {
+            options.usbOnly = true;
+        } else if (arg == "--serial") {
+            options.serialOnly = true;
+        } else if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--yes" || arg == "-y") {
+            options.yes = true;
+        } else if (arg == "--write") {
+            options.write = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--log") {
+            options.log.logEnabled = true;
+        } else if (arg.rfind("--log=", 0) == 0) {
+            options.log.logEnabled = true;
+            options.log.logLevel = ParseLogLevel(arg.substr(6));
+        } else if (Named(arg, "--log-file")) {
+            if (!TakeValue(args, i, "--log-file", value, error)) return false;
+            options.log.logPath = value;
+        } else if (arg == "--log-time") {
+            options.log.timeStamps = true;
+        } else if (arg == "--log-close") {
+            options.log.closeEachLine = true;
+        } else if (arg.size() > 1 && arg[0] == '-' && !(commandSeen && options.command == "send")) {
+            error = "unknown option " + arg;
+            return false;
+        } else if (!commandSeen) {
+            options.command = arg;
+            commandSeen = true;
+        } else {
+            options.arguments.push_back(arg);
+        }
+    }
+    if (options.help || options.version) return true;
+    if (options.usbOnly && options.serialOnly) {
+        error = "--usb and --serial exclude each other";
+        return false;
+    }
+    if (options.usbOnly && !options.ports.empty()) {
+        error = "--port names serial devices; it cannot go with --usb";
+        return false;
+    }
+    if (!commandSeen) {
+        error = "no command given";
+        return false;
+    }
+    if (!kCommands.count(options.command)) {
+        error = "unknown command " + options.command;
+        return false;
+    }
+    const std::string& c = options.command;
+    size_t n = options.arguments.size();
+    if ((c == "get" || c == "set") && n == 0) {
+        error = c + " needs at least one " + (c == "get" ? "KEY" : "KEY=VALUE");
+        return false;
+    }
+    if ((c == "save" || c == "load" || c == "send") && n != 1) {
+        error = c + (c == "send" ? " needs exactly one COMMAND" : " needs exactly one FILE");
+        return false;
+    }
+    if (c != "get" && c != "set" && c != "save" && c != "load" && c != "send" && n != 0) {
+        error = c + " takes no arguments";
+        return false;
+    }
+    if (options.write && c != "load") {
+        error = "--write goes with load";
+        return false;
+    }
+    return true;
+}
+
+std::string CtlUsage() {
+    return "Usage: varnelctl [OPTIONS] COMMAND [ARGS]\n"
+           "Configures an uninterruptible power supply from the command line.\n"
+           "\n"
+           "Options:\n"
+           "  --port PATH        serial device to use (repeatable); without it: USB first, then\n"
+           "                     every discovered serial port\n"
+           "  --usb | --serial   use only that kind of link\n"
+           "  --json             machine-readable output (ports, identify, show, get, set, load)\n"
+           "  --yes              answer yes to confirmations\n"
+           "  --log[=LEVEL]      write the diagnostic log (as the desktop program's /L)\n"
+           "  --log-file PATH    the log file (default Varnel.log)\n"
+           "  --log-time         time-stamp every log line\n"
+           "  --log-close        close the log file after every line\n"
+           "  --help, --version\n"
+           "\n"
+           "Commands:\n"
+           "  ports                        what the connect step would try\n"
+           "  identify                     connect; port, model, firmware, capability words\n"
+           "  show                         read and show every setting\n"
+           "  get KEY...                   read and show the named settings\n"
+           "  set KEY=VALUE...             write the named settings, then read them back\n"
+           "  save FILE                    read every setting and write the settings file\n"
+           "  load FILE [--write]          compare a settings file with the UPS; with --write,\n"
+           "                               write the differences\n"
+           "  sync-clock                   set the UPS clock to this PC's local time\n"
+           "  reset-log                    delete the UPS's internal log\n"
+           "  reset-battery-counter        set the battery life counter to zero\n"
+           "  restore-defaults             restore the factory settings, then show the values\n"
+           "  send COMMAND                 send a raw command (at most 15 characters)\n"
+           "\n"
+           "Exit status: 0 success, 1 usage error, 2 no UPS found or not connected, 3 a command\n"
+           "refused, 4 link failure, 5 invalid value or unreadable file.\n";
+}
+
+}  // namespace varnel::ctl

@@ -1,0 +1,28 @@
+// varnelctl: configures a UPS from the command line, without a window.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/version.h"
+#include "tools/varnelctl/ctl_commands.h"
+#include "tools/varnelctl/ctl_options.h"
+
+int main(int argc, char** argv) {
+    using namespace varnel::ctl;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CtlOptions options;
+    std::string error;
+    if (!ParseCtlOptions(args, options, error)) {
+        std::fprintf(stderr, "varnelctl: %s\n\n%s", error.c_str(), CtlUsage().c_str());
+        return kExitUsage;
+    }
+    if (options.help) {
+        std::fputs(CtlUsage().c_str(), stdout);
+        return kExitOk;
+    }
+    if (options.version) {
+        std::printf("varnelctl %s\n", VARNEL_VERSION);
+        return kExitOk;
+    }
+    return RunCtl(options);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The notifier of the command-line tool: messages go to standard error; questions are asked on
+// the terminal, answered yes by --yes, and declined (and remembered) when there is no terminal
+// to ask.
+
+#include <string>
+#include <vector>
+
+#include "app/notifier.h"
+
+namespace varnel::ctl {
+
+class TerminalNotifier : public Notifier {
+public:
+    explicit TerminalNotifier(bool assumeYes) : assumeYes_(assumeYes) {}
+
+    void ShowError(const std::string& text, const std::string& caption = {}) override;
+    Answer AskYesNo(const std::string& text, const std::string& caption) override;
+    Answer AskYesNoCancel(const std::string& text, const std::string& caption) override;
+    Answer AskOkCancel(const std::string& text, const std::string& caption) override;
+
+    // True when a question was declined because nobody could be asked.
+    bool Unanswered() const { return unanswered_; }
+    // Every error text shown so far.
+    const std::vector<std::string>& Errors() const { return errors_; }
+
+private:
+    bool Ask(const std::string& text, const std::string& caption);
+
+    bool assumeYes_;
+    bool unanswered_ = false;
+    std::vector<std::string> errors_;
+};
+
+}  // namespace varnel::ctl
