@@ -1,0 +1,236 @@
+// varnelctl end to end: the real program against varnel-vups on a pseudo-terminal, through
+// the real serial link.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "tests/support/log_capture.h"
+#include "tests/support/run_program.h"
+#include "tools/vups/vups_process.h"
+
+namespace varnel {
+namespace {
+
+using test::ProgramResult;
+using test::ReadFile;
+using test::RunProgram;
+using test::TempDir;
+
+class VarnelctlTest : public ::testing::Test {
+protected:
+    // Starts the virtual UPS with a profile and extra options.
+    void StartUps(const std::string& profile, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--profile", profile, "--transcript",
+                                         dir.File("transcript.txt")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::string error;
+        ups = std::make_unique<vups::VupsProcess>();
+        ASSERT_TRUE(ups->Start(VARNEL_VUPS_PROGRAM, args, error)) << error;
+    }
+
+    ProgramResult Ctl(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--port", ups->SlavePath()});
+        return RunProgram(VARNELCTL_PROGRAM, args);
+    }
+
+    // The commands the UPS received so far, in order.
+    std::vector<std::string> Transcript() {
+        std::vector<std::string> commands;
+        std::istringstream in(ReadFile(dir.File("transcript.txt")));
+        for (std::string line; std::getline(in, line);)
+            commands.push_back(line.substr(line.find('\t') + 1));
+        return commands;
+    }
+    std::vector<std::string> TranscriptSince(size_t start) {
+        auto all = Transcript();
+        return std::vector<std::string>(all.begin() + std::min(start, all.size()), all.end());
+    }
+
+    static bool Has(const std::vector<std::string>& commands, const std::string& command) {
+        return std::find(commands.begin(), commands.end(), command) != commands.end();
+    }
+
+    TempDir dir;
+    std::unique_ptr<vups::VupsProcess> ups;
+};
+
+// One item's JSON object out of show/get output (the line that holds its key).
+std::string ItemLine(const std::string& json, const std::string& key) {
+    size_t at = json.find("{\"key\": \"" + key + "\"");
+    if (at == std::string::npos) return {};
+    return json.substr(at, json.find('}', at) - at + 1);
+}
+
+TEST_F(VarnelctlTest, ShowJsonForTwoFamilies) {
+    struct Case {
+        const char* profile;
+        const char* model;
+        std::vector<std::pair<const char*, const char*>> expect;  // key -> part of its object
+    } cases[] = {
+        {"zc-dk",
+         "ZC1500DK",
+         {{"RBD", "\"value\": \"030\", \"text\": \"030\", \"readable\": true, \"writable\": true, "
+                  "\"savable\": true"},
+          {"SS", "\"value\": \"2\", \"text\": \"Low\""},
+          {"MemRMemW", "\"readable\": false, \"writable\": false"},
+          {"BLACRBLACW", "\"writable\": true, \"savable\": false"},
+          {"SendCommand", "\"readable\": true, \"writable\": false"}}},
+        {"t3qe",
+         "T3QE-48K48K1000YG",
+         {{"OUT", "\"value\": \"245\""},
+          {"PSWSD", "\"value\": \"1\", \"text\": \"UPS+PCシャットダウン\""},
+          {"MemRMemW", "\"value\": \"Rack 4, row B       \""},
+          {"BUT", "\"value\": \":060\""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile);
+        StartUps(c.profile);
+        ProgramResult r = Ctl({"--json", "show"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(std::string("\"model\": \"") + c.model + "\""), std::string::npos);
+        for (const auto& [key, part] : c.expect)
+            EXPECT_NE(ItemLine(r.out, key).find(part), std::string::npos)
+                << key << ": " << ItemLine(r.out, key);
+        // Every item, in the visiting order.
+        EXPECT_LT(r.out.find("{\"key\": \"RBD\""), r.out.find("{\"key\": \"OAD\""));
+        EXPECT_LT(r.out.find("{\"key\": \"RRTCWR\""), r.out.find("{\"key\": \"SendCommand\""));
+    }
+}
+
+TEST_F(VarnelctlTest, SetWritesNamedItemsInVisitingOrderAndReadsBack) {
+    StartUps("zc-4dk");
+    size_t before = Transcript().size();
+    ProgramResult r = Ctl({"set", "MemRMemW=hello", "SS=3", "BUT=:120", "RBD=045"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto sent = TranscriptSince(before);
+    std::vector<std::string> writes;
+    for (const auto& c : sent)
+        if (c == "RBD045" || c == "SS3" || c == "BUT:120" || c.rfind("MemW", 0) == 0)
+            writes.push_back(c);
+    EXPECT_EQ(writes, (std::vector<std::string>{"RBD045", "SS3", "BUT:120", "MemW1hello     ",
+                                                "MemW2          "}));
+    // Read back after the writes.
+    auto lastWrite = std::find(sent.begin(), sent.end(), "MemW2          ");
+    EXPECT_TRUE(std::find(lastWrite, sent.end(), "MemR") != sent.end());
+    EXPECT_NE(r.out.find("RBD"), std::string::npos);
+    EXPECT_NE(r.out.find("045"), std::string::npos);
+    EXPECT_NE(r.out.find("hello"), std::string::npos);
+}
+
+TEST_F(VarnelctlTest, InvalidValueSendsNothing) {
+    StartUps("zc-dk");
+    size_t before = Transcript().size();
+    ProgramResult r = Ctl({"set", "RBD=45", "SS=2", "NOPE=1", "DLOG=1"});
+    EXPECT_EQ(r.status, 5);
+    EXPECT_NE(r.err.find("RBD=45"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[0-9][0-9][0-9]"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("NOPE=1: unknown key"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("DLOG=1"), std::string::npos) << r.err;
+    for (const auto& c : TranscriptSince(before)) {
+        EXPECT_NE(c, "SS2");
+        EXPECT_NE(c.rfind("RBD", 0), 0u) << c;
+    }
+}
+
+TEST_F(VarnelctlTest, RefusedWriteIsExitThreeAndNamesTheItem) {
+    StartUps("zc-dk", {"--nak", "RBD*"});
+    ProgramResult r = Ctl({"set", "RBD=045", "SS=3"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("UPS write error : Reboot Delay Time"), std::string::npos) << r.err;
+    EXPECT_TRUE(Has(Transcript(), "SS3"));  // the other item is still written
+}
+
+TEST_F(VarnelctlTest, SaveThenLoadRoundTrip) {
+    StartUps("zc-dk");
+    std::string file = dir.File("ups.dat");
+    ProgramResult saved = Ctl({"save", file});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    std::string text = ReadFile(file);
+    EXPECT_EQ(text.rfind("RBD,030\r\nOAD,00\r\n", 0), 0u) << text.substr(0, 40);
+    EXPECT_EQ(text.find("RRTCWR"), std::string::npos);  // never saved
+    EXPECT_EQ(text.find("BLACRBLACW"), std::string::npos);
+
+    size_t before = Transcript().size();
+    ProgramResult loaded = Ctl({"--json", "load", file});
+    EXPECT_EQ(loaded.status, 0) << loaded.err;
+    EXPECT_NE(loaded.out.find("\"differences\": []"), std::string::npos) << loaded.out;
+    // Without --write only reads travel.
+    for (const auto& c : TranscriptSince(before)) {
+        EXPECT_NE(c.rfind("RBD0", 0), 0u) << c;
+        EXPECT_NE(c, "SS2");
+    }
+}
+
+TEST_F(VarnelctlTest, LoadWriteSkipsUnknownKeysAndInvalidValues) {
+    StartUps("zc-dk");
+    std::string file = dir.File("edit.dat");
+    std::ofstream(file, std::ios::binary) << "RBD,060\r\nNOPE,1\r\nSS,9\r\nBLD,040\n";
+    size_t before = Transcript().size();
+    ProgramResult r = Ctl({"load", file, "--write"});
+    EXPECT_EQ(r.status, 5);
+    EXPECT_NE(r.err.find("line 2: unknown key \"NOPE\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 3: SS=9"), std::string::npos) << r.err;
+    auto sent = TranscriptSince(before);
+    EXPECT_TRUE(Has(sent, "RBD060"));
+    EXPECT_TRUE(Has(sent, "BLD040"));
+    EXPECT_FALSE(Has(sent, "SS9"));
+}
+
+TEST_F(VarnelctlTest, SyncClockAndSend) {
+    StartUps("zc-dk");
+    ProgramResult clock = Ctl({"sync-clock"});
+    EXPECT_EQ(clock.status, 0) << clock.err;
+    EXPECT_NE(clock.out.find("clock: Synchronized"), std::string::npos) << clock.out;
+    bool wrote = false;
+    for (const auto& c : Transcript())
+        wrote |= c.size() == 15 && c.rfind("WR", 0) == 0 &&
+                 c.find_first_not_of("0123456789", 2) == std::string::npos;
+    EXPECT_TRUE(wrote);
+
+    ProgramResult send = Ctl({"send", "Si ?"});
+    EXPECT_EQ(send.status, 0) << send.err;
+    EXPECT_EQ(send.out, "ZC1500DK\n");
+    ProgramResult tooLong = Ctl({"send", "ABCDEFGHIJKLMNOP"});
+    EXPECT_EQ(tooLong.status, 5);
+    EXPECT_NE(tooLong.err.find("too long"), std::string::npos) << tooLong.err;
+}
+
+TEST_F(VarnelctlTest, ConfirmationsNeedATerminalOrYes) {
+    StartUps("zc-dk");
+    size_t before = Transcript().size();
+    ProgramResult r = Ctl({"reset-log"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("--yes"), std::string::npos);
+    EXPECT_EQ(Transcript().size(), before);  // asked before anything was sent
+    ProgramResult yes = Ctl({"--yes", "reset-log"});
+    EXPECT_EQ(yes.status, 0) << yes.err;
+    EXPECT_TRUE(Has(Transcript(), "DLOG"));
+    EXPECT_NE(yes.out.find("log: 0 items"), std::string::npos) << yes.out;
+}
+
+TEST_F(VarnelctlTest, NoUpsSaysWhatWasTried) {
+    ProgramResult r = RunProgram(VARNELCTL_PROGRAM, {"--port", dir.File("no-such-tty"), "show"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("The connected UPS did not exist"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(dir.File("no-such-tty")), std::string::npos) << r.err;
+}
+
+TEST(VarnelctlUsageTest, UsageErrorsAreExitOne) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{}, {"frobnicate"}, {"get"}, {"save"}, {"--usb", "--serial", "show"},
+          {"show", "extra"}, {"--write", "show"}}) {
+        ProgramResult r = RunProgram(VARNELCTL_PROGRAM, args);
+        EXPECT_EQ(r.status, 1) << (args.empty() ? "" : args[0]);
+        EXPECT_NE(r.err.find("Usage: varnelctl"), std::string::npos);
+    }
+    ProgramResult help = RunProgram(VARNELCTL_PROGRAM, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("restore-defaults"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace varnel
