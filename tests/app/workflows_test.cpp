@@ -9,23 +9,18 @@
 #include "items/function_set.h"
 #include "model/ups_model.h"
 #include "resources/strings/strings.h"
+#include "tests/support/core_fixture.h"
 #include "tests/support/scripted_connection.h"
 
 namespace varnel {
 namespace {
-
-std::string Word(std::initializer_list<std::pair<int, int>> bits) {
-    std::string word = "00000000 00000000 00000000 00000000 *01";
-    for (auto [byte, bit] : bits) word[9 * byte - bit - 2] = '1';
-    return word;
-}
 
 class WorkflowsTest : public ::testing::Test {
 protected:
     WorkflowsTest() {
         CFSDefine::Reset();
         for (const char* word : {"CF", "CF2", "CF3", "CF4", "CF5", "CF6", "CFD"})
-            conn->Answer(word, Word({}));
+            conn->Answer(word, test::CapabilityWord({}));
     }
     ~WorkflowsTest() override { CFSDefine::Reset(); }
 
@@ -114,9 +109,9 @@ TEST(ClockCommandTimeTest, SundayIsSeven) {
 TEST_F(WorkflowsTest, PageActionsWriteThenReadBack) {
     // Clock read/write (CF3 3.1, 3.2); the extended words (CF3 4.0, CF4 4.0, CF5 2.2) for the
     // log; the battery life counter (CF4 4.1, 4.2).
-    conn->Answer("CF3", Word({{3, 1}, {3, 2}, {4, 0}}));
-    conn->Answer("CF4", Word({{4, 0}, {4, 1}, {4, 2}}));
-    conn->Answer("CF5", Word({{2, 2}}));
+    conn->Answer("CF3", test::CapabilityWord({{3, 1}, {3, 2}, {4, 0}}));
+    conn->Answer("CF4", test::CapabilityWord({{4, 0}, {4, 1}, {4, 2}}));
+    conn->Answer("CF5", test::CapabilityWord({{2, 2}}));
     conn->Answer("Si ?", "XX1000").Answer("FWV", "M:1.00");
     ASSERT_TRUE(IdentifyModel(app).identified);
     CUPSModel& model = *app.GetModel();

@@ -5,19 +5,14 @@
 #include "app/clock.h"
 #include "app/notifier.h"
 #include "model/ups_model.h"
+#include "tests/support/core_fixture.h"
 #include "tests/support/scripted_connection.h"
 
 namespace varnel {
 namespace {
 
-class ExpressionParserTest : public ::testing::Test {
+class ExpressionParserTest : public test::ModelTest {
 protected:
-    ManualTick tick{1000};
-    ScopedTick scopedTick{&tick};
-    RecordingNotifier notifier;
-    ScopedNotifier scopedNotifier{&notifier};
-    test::ScopedScriptedConnection conn;
-    CGenericUPSModel model{"X"};
 
     std::string Read(const std::string& expression) {
         auto node = ParseReadExpression(&model, expression);

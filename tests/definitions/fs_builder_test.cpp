@@ -8,6 +8,7 @@
 #include "items/fs_list_state.h"
 #include "items/fs_memo.h"
 #include "model/ups_model.h"
+#include "tests/support/core_fixture.h"
 #include "tests/support/scripted_connection.h"
 
 namespace varnel {
@@ -28,18 +29,10 @@ _FS_DEF Def(const char* key, const char* type, const char* read, const char* wri
     return d;
 }
 
-std::string Bits(int byte, int bit) {  // a capability word with exactly one bit set
-    std::string word = "00000000 00000000 00000000 00000000 *01";
-    word[9 * byte - bit - 2] = '1';
-    return word;
-}
+std::string Bits(int byte, int bit) { return test::CapabilityWord({{byte, bit}}); }
 
-class FSBuilderTest : public ::testing::Test {
+class FSBuilderTest : public test::ModelTest {
 protected:
-    RecordingNotifier notifier;
-    ScopedNotifier scopedNotifier{&notifier};
-    test::ScopedScriptedConnection conn;
-    CGenericUPSModel model{"X"};
 
     std::unique_ptr<CFunctionSet> Build(const _FS_DEF& def) {
         auto builder = MakeBuilder(def);

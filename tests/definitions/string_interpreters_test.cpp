@@ -10,6 +10,7 @@
 #include "model/ups_model.h"
 #include "resources/strings/strings.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/core_fixture.h"
 #include "tests/support/scripted_connection.h"
 
 namespace varnel {
@@ -92,13 +93,7 @@ TEST(StringInterpretersTest, SplitTokensSkipsEmptyTokensAndKeepsSpaces) {
     EXPECT_TRUE(SplitTokens("", ";").empty());
 }
 
-class LeafNodeTest : public ::testing::Test {
-protected:
-    RecordingNotifier notifier;
-    ScopedNotifier scopedNotifier{&notifier};
-    test::ScopedScriptedConnection conn;
-    CGenericUPSModel model{"X"};
-};
+using LeafNodeTest = test::ModelTest;
 
 TEST_F(LeafNodeTest, ResponseGeneratorAsksUnchangedCommandAndLogsBlacForm) {
     test::LogCapture log;

@@ -7,6 +7,7 @@
 #include "definitions/fs_builder.h"
 #include "model/ups_model.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/core_fixture.h"
 #include "tests/support/scripted_connection.h"
 
 namespace varnel {
@@ -69,15 +70,7 @@ TEST(ValidationTest, MatchIsLogged) {
     EXPECT_EQ(log.Text().find("Regex:[0-1], 2"), std::string::npos);
 }
 
-class FunctionSetTest : public ::testing::Test {
-protected:
-    ManualTick tick{1000};
-    ScopedTick scopedTick{&tick};
-    RecordingNotifier notifier;
-    ScopedNotifier scopedNotifier{&notifier};
-    test::ScopedScriptedConnection conn;
-    CGenericUPSModel model{"X"};
-};
+using FunctionSetTest = test::ModelTest;
 
 TEST_F(FunctionSetTest, ChangedFlagIsStickyUntilTheNextRead) {
     conn->Answer("Rbd ?", "1");

@@ -8,6 +8,7 @@
 #include "items/fs_memo.h"
 #include "model/ups_model.h"
 #include "resources/strings/strings.h"
+#include "tests/support/core_fixture.h"
 #include "tests/support/scripted_connection.h"
 
 namespace varnel {
@@ -23,15 +24,7 @@ std::unique_ptr<CFunctionSet> Build(CUPSModel* model, const char* key, const cha
     return MakeBuilder(d)->CreateItem(model);
 }
 
-class SpecialItemsTest : public ::testing::Test {
-protected:
-    ManualTick tick{1000};
-    ScopedTick scopedTick{&tick};
-    RecordingNotifier notifier;
-    ScopedNotifier scopedNotifier{&notifier};
-    test::ScopedScriptedConnection conn;
-    CGenericUPSModel model{"X"};
-};
+using SpecialItemsTest = test::ModelTest;
 
 TEST_F(SpecialItemsTest, ListStateDisplayTexts) {
     struct Case {

@@ -9,6 +9,7 @@
 #include "model/model_factory.h"
 #include "model/ups_model.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/core_fixture.h"
 #include "tests/support/scripted_connection.h"
 
 namespace varnel {
@@ -32,14 +33,8 @@ void Install(CUPSModel& model, const std::string& key, bool readable = true,
     model.SetFunctionSet(key, MakeBuilder(d)->CreateItem(&model));
 }
 
-class ItemMapTest : public ::testing::Test {
+class ItemMapTest : public test::ModelTest {
 protected:
-    ManualTick tick{1000};
-    ScopedTick scopedTick{&tick};
-    RecordingNotifier notifier;
-    ScopedNotifier scopedNotifier{&notifier};
-    test::ScopedScriptedConnection conn;
-    CGenericUPSModel model{"X"};
 
     void InstallSample() {
         // Installed in walk order, like the factory does.

@@ -10,17 +10,11 @@
 #include "model/ups_model.h"
 #include "resources/strings/strings.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/core_fixture.h"
 #include "tests/support/scripted_connection.h"
 
 namespace varnel {
 namespace {
-
-// A capability word with the given (byte, bit) pairs set.
-std::string Word(std::initializer_list<std::pair<int, int>> bits, const char* tail = " *01") {
-    std::string word = "00000000 00000000 00000000 00000000";
-    for (auto [byte, bit] : bits) word[9 * byte - bit - 2] = '1';
-    return word + tail;
-}
 
 class ModelFactoryTest : public ::testing::Test {
 protected:
@@ -120,20 +114,20 @@ protected:
         // A UPS that answers every capability word with all bits clear unless a test says
         // otherwise ("CF" and "CF2" have no defaults: a refusal would end the walk).
         for (const char* word : {"CF", "CF2", "CF3", "CF4", "CF5", "CF6", "CFD"})
-            conn->Answer(word, Word({}));
+            conn->Answer(word, test::CapabilityWord({}));
     }
     test::ScopedScriptedConnection conn;
 };
 
 TEST_F(ScriptedUpsTest, ZcDkProfileAndIdentificationTraffic) {
     // CF3: byte 4 bit 0 (the extended words exist), RBD read/write, clock read/write.
-    conn->Answer("CF3", Word({{4, 0}, {1, 4}, {1, 5}, {3, 1}, {3, 2}}));
+    conn->Answer("CF3", test::CapabilityWord({{4, 0}, {1, 4}, {1, 5}, {3, 1}, {3, 2}}));
     // CF4 is merged into the family's template "???????? ???????? ???????? ??11???? *02".
-    conn->Answer("CF4", Word({{4, 0}, {1, 4}, {1, 5}}));
-    conn->Answer("CF5", Word({{4, 0}, {1, 4}, {1, 1}, {1, 2}}));
-    conn->Answer("CF6", Word({}));
-    conn->Answer("CF", Word({{1, 6}, {2, 3}, {2, 4}}));
-    conn->Answer("CF2", Word({{2, 2}, {4, 6}}));
+    conn->Answer("CF4", test::CapabilityWord({{4, 0}, {1, 4}, {1, 5}}));
+    conn->Answer("CF5", test::CapabilityWord({{4, 0}, {1, 4}, {1, 1}, {1, 2}}));
+    conn->Answer("CF6", test::CapabilityWord({}));
+    conn->Answer("CF", test::CapabilityWord({{1, 6}, {2, 3}, {2, 4}}));
+    conn->Answer("CF2", test::CapabilityWord({{2, 2}, {4, 6}}));
     auto model = factory.BuildModel("ZC1500DK", "M:1.10");
 
     struct Expect {
@@ -183,7 +177,7 @@ TEST_F(ScriptedUpsTest, RefusedCf3FallsBackToTheDefaultForTheModelsLife) {
 }
 
 TEST_F(ScriptedUpsTest, SecondOutOfVariantSetCWins) {
-    conn->Answer("CF", Word({{1, 6}})).Answer("CF5", Word({{1, 4}}));
+    conn->Answer("CF", test::CapabilityWord({{1, 6}})).Answer("CF5", test::CapabilityWord({{1, 4}}));
     auto model = factory.BuildModel("T3QE-48K48K10DQG", "");
     CFunctionSet* out = model->GetFunctionSet("OUT");
     ASSERT_NE(out, nullptr);
@@ -213,7 +207,7 @@ TEST_F(ScriptedUpsTest, BrokenDefinitionSkipsOnlyItsItem) {
         }
     } builder;
     test::LogCapture log;
-    conn->Answer("CF3", Word({{1, 4}, {1, 5}, {4, 0}}));
+    conn->Answer("CF3", test::CapabilityWord({{1, 4}, {1, 5}, {4, 0}}));
     auto model = factory.BuildModelWith(builder, "XX1000", "");
     CFunctionSet* rbd = model->GetFunctionSet("RBD");
     ASSERT_NE(rbd, nullptr);

@@ -84,9 +84,9 @@ private:
     int Set();
     int Save();
     int Load();
-    int SyncClockCommand();
-    int ResetLogCommand();
-    int ResetBatteryCounterCommand();
+    // The page actions: confirm when asked to, check the UPS can do it, run it, show the
+    // item's value afterwards.
+    int Action(const char* key, bool (*action)(CUPSModel&), const char* shown, int confirmId);
     int RestoreDefaults();
     int Send();
 
@@ -557,41 +557,16 @@ int Ctl::Load() {
     return problems.empty() ? kExitOk : kExitInvalid;
 }
 
-int Ctl::SyncClockCommand() {
+int Ctl::Action(const char* key, bool (*action)(CUPSModel&), const char* shown, int confirmId) {
+    if (confirmId) Confirm(LoadString(confirmId), {});
     Identify();
-    CFunctionSet& clock = ActionItem("RRTCWR");
+    CFunctionSet& item = ActionItem(key);
     try {
-        SyncClock(Model());
+        action(Model());
     } catch (ErrorCode code) {
         throw Exit{StatusOf(code)};
     }
-    std::cout << "clock: " << clock.GetValue() << "\n";
-    return kExitOk;
-}
-
-int Ctl::ResetLogCommand() {
-    Confirm(LoadString(kIdsConfirmLogReset), {});
-    Identify();
-    CFunctionSet& log = ActionItem("DLOG");
-    try {
-        ResetLog(Model());
-    } catch (ErrorCode code) {
-        throw Exit{StatusOf(code)};
-    }
-    std::cout << "log: " << log.GetValue() << "\n";
-    return kExitOk;
-}
-
-int Ctl::ResetBatteryCounterCommand() {
-    Confirm(LoadString(kIdsConfirmBatteryCounterReset), {});
-    Identify();
-    CFunctionSet& counter = ActionItem("BLACRBLACW");
-    try {
-        ResetBatteryCounter(Model());
-    } catch (ErrorCode code) {
-        throw Exit{StatusOf(code)};
-    }
-    std::cout << "battery life counter: " << counter.GetValue() << "\n";
+    std::cout << shown << ": " << item.GetValue() << "\n";
     return kExitOk;
 }
 
@@ -648,9 +623,12 @@ int Ctl::Run() {
         else if (c == "set") status = Set();
         else if (c == "save") status = Save();
         else if (c == "load") status = Load();
-        else if (c == "sync-clock") status = SyncClockCommand();
-        else if (c == "reset-log") status = ResetLogCommand();
-        else if (c == "reset-battery-counter") status = ResetBatteryCounterCommand();
+        else if (c == "sync-clock") status = Action("RRTCWR", SyncClock, "clock", 0);
+        else if (c == "reset-log")
+            status = Action("DLOG", ResetLog, "log", kIdsConfirmLogReset);
+        else if (c == "reset-battery-counter")
+            status = Action("BLACRBLACW", ResetBatteryCounter, "battery life counter",
+                            kIdsConfirmBatteryCounterReset);
         else if (c == "restore-defaults") status = RestoreDefaults();
         else if (c == "send") status = Send();
     } catch (const Exit& e) {
