@@ -39,7 +39,8 @@ LinkResult ConnectUps(const ConnectOptions& options, std::vector<std::string>* d
         }
         serialProbes = serial->Probes();
     }
-    if (details) *details = DescribeConnectFailure(usbFailures, serialProbes);
+    if (details)
+        *details = DescribeConnectFailure(options.usb, usbFailures, options.serial, serialProbes);
     return result;
 }
 

@@ -114,12 +114,14 @@ std::vector<std::string> DescribeConnectTargets(const ConnectTargets& targets) {
     return lines;
 }
 
-std::vector<std::string> DescribeConnectFailure(const std::vector<UsbOpenFailure>& usb,
+std::vector<std::string> DescribeConnectFailure(bool usbTried, const std::vector<UsbOpenFailure>& usb,
+                                                bool serialTried,
                                                 const std::vector<PortProbe>& serial) {
     std::vector<std::string> lines;
     for (const auto& f : usb) lines.push_back("USB " + DescribeUsbFailure(f));
+    if (usbTried && usb.empty()) lines.push_back("USB: no device of vendor 0x2B17");
     for (const auto& p : serial) lines.push_back("serial " + DescribeProbe(p));
-    if (serial.empty()) lines.push_back("serial: no serial port to try");
+    if (serialTried && serial.empty()) lines.push_back("serial: no serial port to try");
     return lines;
 }
 

@@ -45,10 +45,11 @@ ConnectTargets ListConnectTargets();
 // One line per port and device, with what to do about a denied permission.
 std::vector<std::string> DescribeConnectTargets(const ConnectTargets& targets);
 
-// The details for the "no UPS found" message: every USB device that could not be opened and
-// every serial port probed, with the reason it was passed over; a line saying so when there
-// was nothing to try.
-std::vector<std::string> DescribeConnectFailure(const std::vector<UsbOpenFailure>& usb,
+// The details for the "no UPS found" message: for each kind of link that was tried, every USB
+// device that could not be opened (or that there was none) and every serial port probed with
+// the reason it was passed over (or that there was none).
+std::vector<std::string> DescribeConnectFailure(bool usbTried, const std::vector<UsbOpenFailure>& usb,
+                                                bool serialTried,
                                                 const std::vector<PortProbe>& serial);
 
 }  // namespace varnel

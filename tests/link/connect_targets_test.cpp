@@ -67,15 +67,19 @@ TEST(ConnectTargetsTest, NothingToTrySaysSo) {
     auto lines = DescribeConnectTargets(t);
     EXPECT_EQ(lines, (std::vector<std::string>{"USB: no device of vendor 0x2B17",
                                                "serial: no serial port found"}));
-    auto failure = DescribeConnectFailure({}, {});
-    EXPECT_EQ(failure, std::vector<std::string>{"serial: no serial port to try"});
+    auto failure = DescribeConnectFailure(true, {}, true, {});
+    EXPECT_EQ(failure, (std::vector<std::string>{"USB: no device of vendor 0x2B17",
+                                                 "serial: no serial port to try"}));
+    // A kind of link that was not tried is not mentioned.
+    EXPECT_EQ(DescribeConnectFailure(false, {}, true, {}),
+              std::vector<std::string>{"serial: no serial port to try"});
 }
 
 TEST(ConnectTargetsTest, FailureDetailsNameEveryPortAndDevice) {
     PortProbe denied{"/dev/ttyS0", ProbeOutcome::kPermissionDenied, EACCES, 0, 0};
     PortProbe wrong{"/dev/ttyUSB0", ProbeOutcome::kWrongAnswer, 0, 0, 12};
     UsbOpenFailure usb{"/dev/hidraw3", 0x41, EACCES};
-    auto lines = DescribeConnectFailure({usb}, {denied, wrong});
+    auto lines = DescribeConnectFailure(true, {usb}, true, {denied, wrong});
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[0].find("USB /dev/hidraw3 (USB product id 0x41): permission denied"),
               std::string::npos);
