@@ -14,7 +14,9 @@ public:
             std::fprintf(stderr, "varnel: %s: %s\n", caption.c_str(), text.c_str());
     }
     Answer AskYesNo(const std::string&, const std::string&) override { return Answer::No; }
-    Answer AskYesNoCancel(const std::string&, const std::string&) override { return Answer::Cancel; }
+    Answer AskYesNoCancel(const std::string&, const std::string&) override {
+        return Answer::Cancel;
+    }
     Answer AskOkCancel(const std::string&, const std::string&) override { return Answer::Cancel; }
 };
 

@@ -62,7 +62,11 @@ namespace {
 // Length of the UTF-8 sequence starting with byte b, or 1 for a byte that starts none.
 size_t SequenceLength(std::string_view s, size_t pos) {
     unsigned char b = static_cast<unsigned char>(s[pos]);
-    size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    size_t len = b < 0x80           ? 1
+                 : (b >> 5) == 0x6  ? 2
+                 : (b >> 4) == 0xE  ? 3
+                 : (b >> 3) == 0x1E ? 4
+                                    : 1;
     if (pos + len > s.size()) return 1;
     for (size_t k = 1; k < len; ++k)
         if ((static_cast<unsigned char>(s[pos + k]) & 0xC0) != 0x80) return 1;
@@ -85,9 +89,8 @@ std::string Convert(const char* to, const char* from, std::string_view in, const
         if (errno == E2BIG) continue;
         // EILSEQ or EINVAL: replace the offending character and go on after it.
         out += bad;
-        size_t skip = std::string(from) == "UTF-8"
-                          ? SequenceLength(std::string_view(src, srcLeft), 0)
-                          : 1;
+        size_t skip =
+            std::string(from) == "UTF-8" ? SequenceLength(std::string_view(src, srcLeft), 0) : 1;
         src += skip;
         srcLeft -= skip;
     }

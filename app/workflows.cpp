@@ -66,10 +66,10 @@ Identification IdentifyModel(CVarnelApp& app, const std::string& previousFirmwar
     if (SendDirectCommand("FWV", answer, nakMessage) == kLinkOk) {
         id.firmwareText = RemoveChar(answer, '\r');
         // Firmware before x.2 still reports whole volts.
-        int third = id.firmwareText.size() > 2 && id.firmwareText[2] >= '0' &&
-                            id.firmwareText[2] <= '9'
-                        ? id.firmwareText[2] - '0'
-                        : 0;
+        int third =
+            id.firmwareText.size() > 2 && id.firmwareText[2] >= '0' && id.firmwareText[2] <= '9'
+                ? id.firmwareText[2] - '0'
+                : 0;
         if (DecimalOutputVoltageMode() && third < 2) SetDecimalOutputVoltageMode(false);
     }
 

@@ -35,9 +35,9 @@ std::string ClockCommandTime(const LocalTime& t);
 
 // The page actions. Each writes its item, invalidates the cache and reads the item back;
 // errors (ErrorCode) reach the caller. False when the model has no such item.
-bool SyncClock(CUPSModel& model);           // "RRTCWR": the PC's local time now
-bool ResetLog(CUPSModel& model);            // "DLOG"
-bool ResetBatteryCounter(CUPSModel& model); // "BLACRBLACW": "000000"
+bool SyncClock(CUPSModel& model);            // "RRTCWR": the PC's local time now
+bool ResetLog(CUPSModel& model);             // "DLOG"
+bool ResetBatteryCounter(CUPSModel& model);  // "BLACRBLACW": "000000"
 
 struct ConnectOptions {
     bool usb = true;     // try the USB HID link first

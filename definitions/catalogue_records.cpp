@@ -8,6 +8,7 @@ namespace varnel {
 // Fields: key, label id, label, validation, type id, type text, read definition,
 // write definition.
 const std::vector<_FS_DEF>& CatalogueRecords() {
+    // clang-format off
     static const std::vector<_FS_DEF> records = {
         {"BsBa", 172, "ブザー(Active/Stop)",
          "[0-1]",
@@ -250,6 +251,7 @@ const std::vector<_FS_DEF>& CatalogueRecords() {
          "BOOLBIT;CF3,4,0;CF4,4,0;CF5,4,0;CF6,2,6|CMD;Bms ?",
          "BOOLBIT;CF3,4,0;CF4,4,0;CF5,4,0;CF6,2,7|FORMAT;BMS%s"},
     };
+    // clang-format on
     return records;
 }
 

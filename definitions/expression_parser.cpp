@@ -20,15 +20,14 @@ int ToInt(const std::string& text) {
 
 const std::string& Argument(const std::vector<std::string>& tokens, size_t i,
                             const std::string& text, const char* what) {
-    if (tokens.size() <= i)
-        throw DefinitionError("\"" + text + "\": " + what + " is missing");
+    if (tokens.size() <= i) throw DefinitionError("\"" + text + "\": " + what + " is missing");
     return tokens[i];
 }
 
 // The text after the keyword and the first argument (with their separators): the table of
 // "BITCONV" and "CMDCONV". A missing table is an empty one.
 std::string TextAfterFirstArgument(const std::string& text) {
-    size_t pos = text.find_first_not_of(';');               // keyword
+    size_t pos = text.find_first_not_of(';');  // keyword
     pos = text.find(';', pos == std::string::npos ? text.size() : pos);
     pos = text.find_first_not_of(';', pos == std::string::npos ? text.size() : pos);  // argument
     if (pos == std::string::npos) return {};
@@ -59,13 +58,13 @@ std::unique_ptr<IOperator<CString>> MidNode(CUPSModel* model, const std::string&
 
 Keyword LookupKeyword(const std::string& text) {
     static const std::pair<const char*, Keyword> kKeywords[] = {
-        {"BIT", KW_BIT},         {"CMD", KW_CMD},           {"BITCONV", KW_BITCONV},
-        {"CMDCONV", KW_CMDCONV}, {"MID", KW_MID},           {"MIDCONV", KW_MIDCONV},
-        {"LOG", KW_LOG},         {"NULL", KW_NULL},         {"FORMAT", KW_FORMAT},
-        {"CONV", KW_CONV},       {"DATE", KW_DATE},         {"MEMOWRITER", KW_MEMOWRITER},
-        {"BOOLBIT", KW_BOOLBIT}, {"CONST", KW_CONST},       {"LIST", KW_LIST},
-        {"SECTIME", KW_SECTIME}, {"MINTIME", KW_MINTIME},   {"NUMERIC", KW_NUMERIC},
-        {"MEMO", KW_MEMO},       {"CLOCK", KW_CLOCK},       {"SENDCOMMAND", KW_SENDCOMMAND},
+        {"BIT", KW_BIT},         {"CMD", KW_CMD},         {"BITCONV", KW_BITCONV},
+        {"CMDCONV", KW_CMDCONV}, {"MID", KW_MID},         {"MIDCONV", KW_MIDCONV},
+        {"LOG", KW_LOG},         {"NULL", KW_NULL},       {"FORMAT", KW_FORMAT},
+        {"CONV", KW_CONV},       {"DATE", KW_DATE},       {"MEMOWRITER", KW_MEMOWRITER},
+        {"BOOLBIT", KW_BOOLBIT}, {"CONST", KW_CONST},     {"LIST", KW_LIST},
+        {"SECTIME", KW_SECTIME}, {"MINTIME", KW_MINTIME}, {"NUMERIC", KW_NUMERIC},
+        {"MEMO", KW_MEMO},       {"CLOCK", KW_CLOCK},     {"SENDCOMMAND", KW_SENDCOMMAND},
     };
     for (const auto& [name, keyword] : kKeywords)
         if (text == name) return keyword;
@@ -150,8 +149,7 @@ std::unique_ptr<IStringInterpreter> ParseWriteExpression(const std::string& text
         case KW_FORMAT:
         case KW_DATE:
             return std::make_unique<CSIFormatConverter>(Argument(tokens, 1, text, "the format"));
-        case KW_CONV:
-            return std::make_unique<CSITableConverter>(TextAfterKeyword(text), ";", ",");
+        case KW_CONV: return std::make_unique<CSITableConverter>(TextAfterKeyword(text), ";", ",");
         case KW_MEMOWRITER: return std::make_unique<CSIFormatConverter>("MemW%s");
         default: return nullptr;
     }

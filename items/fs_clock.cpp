@@ -42,10 +42,12 @@ std::string ClockStatus(const std::string& answer, const LocalTime& now) {
     // An answer that is no date and time cannot be compared with the PC's clock.
     if (!IsValidDateTime(year, month, day, hour, minute, second)) return LoadString(kIdsUnknown);
 
-    long long upsMs = ((DaysFromCivil(year, month, day) * 24 + hour) * 60 + minute) * 60000LL +
-                      second * 1000LL;
-    long long pcMs = ((DaysFromCivil(now.year, now.month, now.day) * 24 + now.hour) * 60 +
-                      now.minute) * 60000LL + now.second * 1000LL + now.millisecond;
+    long long upsMs =
+        ((DaysFromCivil(year, month, day) * 24 + hour) * 60 + minute) * 60000LL + second * 1000LL;
+    long long pcMs =
+        ((DaysFromCivil(now.year, now.month, now.day) * 24 + now.hour) * 60 + now.minute) *
+            60000LL +
+        now.second * 1000LL + now.millisecond;
     std::string suffix = LoadString(kIdsClockBehind);
     long long d = pcMs - upsMs;
     if (upsMs > pcMs) {
@@ -56,7 +58,8 @@ std::string ClockStatus(const std::string& answer, const LocalTime& now) {
 
     long long total = (d + 500) / 1000;  // nearest second, half a second up
     long long days = total / 86400;
-    if (days >= 1) return FormatMessage(LoadString(kIdsClockDaysFormat), {static_cast<int>(days)}) + suffix;
+    if (days >= 1)
+        return FormatMessage(LoadString(kIdsClockDaysFormat), {static_cast<int>(days)}) + suffix;
     std::string span = LoadString(kIdsClockTimeSpanFormat);
     span = ReplaceAll(span, "%H", StringPrintf("%02lld", total / 3600));
     span = ReplaceAll(span, "%M", StringPrintf("%02lld", total / 60 % 60));

@@ -13,8 +13,8 @@ const std::set<std::string>& NonSavableKeys() {
 
 bool IsNonSavableKey(const std::string& key) { return NonSavableKeys().count(key) != 0; }
 
-CFunctionSet::CFunctionSet(CUPSModel* model, std::string key, std::string label,
-                           std::string regex, std::unique_ptr<CUPSReaders> readers,
+CFunctionSet::CFunctionSet(CUPSModel* model, std::string key, std::string label, std::string regex,
+                           std::unique_ptr<CUPSReaders> readers,
                            std::unique_ptr<CUPSWriters> writers, std::string supportNote)
     : model(model),
       readers(std::move(readers)),

@@ -128,17 +128,11 @@ bool CPanel::SetMaxSize(LayoutSize size) {
     return true;
 }
 
-std::string CPanel::ToString() const {
-    return Describe(GetTypeName(), name_, rect_, anchor_);
-}
+std::string CPanel::ToString() const { return Describe(GetTypeName(), name_, rect_, anchor_); }
 
-const char* CPanel::GetTypeName() const {
-    return "CPanel";
-}
+const char* CPanel::GetTypeName() const { return "CPanel"; }
 
-LayoutWindow* CPanel::GetWindow() const {
-    return parent_ ? parent_->GetWindow() : nullptr;
-}
+LayoutWindow* CPanel::GetWindow() const { return parent_ ? parent_->GetWindow() : nullptr; }
 
 bool CPanel::HasName(std::string_view name) const {
     return !name_.empty() && EqualIgnoringCase(name_, name);
@@ -184,9 +178,7 @@ CGripperPanel::CGripperPanel(const LayoutRect& rect) : CVisualPanel(rect, "_resi
     SetVisible(false);
 }
 
-void CGripperPanel::OnPaint(LayoutPainter& painter) {
-    painter.DrawSizeGrip(rect_);
-}
+void CGripperPanel::OnPaint(LayoutPainter& painter) { painter.DrawSizeGrip(rect_); }
 
 namespace {
 
@@ -271,13 +263,9 @@ CSplitContainer::CSplitContainer(std::string name, std::unique_ptr<CSplitPanel> 
     ratio_ = Extent() > 0 ? double(FirstExtent()) / Extent() : 0.0;
 }
 
-bool CSplitContainer::AddChild(std::unique_ptr<CPanel>&) {
-    return false;
-}
+bool CSplitContainer::AddChild(std::unique_ptr<CPanel>&) { return false; }
 
-std::unique_ptr<CPanel> CSplitContainer::RemoveChild(CPanel*) {
-    return nullptr;
-}
+std::unique_ptr<CPanel> CSplitContainer::RemoveChild(CPanel*) { return nullptr; }
 
 CSpitterPanel& CSplitContainer::GetSplitter() const {
     return static_cast<CSpitterPanel&>(*children_[1]);

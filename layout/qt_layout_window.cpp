@@ -13,9 +13,7 @@ namespace varnel {
 
 namespace {
 
-QRect ToQRect(const LayoutRect& r) {
-    return QRect(r.left, r.top, r.Width(), r.Height());
-}
+QRect ToQRect(const LayoutRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 LayoutRect FromQRect(const QRect& r) {
     return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
@@ -51,9 +49,7 @@ private:
 
 }  // namespace
 
-void SetControlId(QWidget* widget, int id) {
-    widget->setProperty(kControlIdProperty, id);
-}
+void SetControlId(QWidget* widget, int id) { widget->setProperty(kControlIdProperty, id); }
 
 std::optional<int> GetControlId(const QWidget* widget) {
     const QVariant value = widget->property(kControlIdProperty);
@@ -74,9 +70,7 @@ QtLayoutWindow::QtLayoutWindow(QWidget* widget)
       own_minimum_(widget->minimumSize()),
       own_maximum_(widget->maximumSize()) {}
 
-QtLayoutWindow::~QtLayoutWindow() {
-    Unsubclass();
-}
+QtLayoutWindow::~QtLayoutWindow() { Unsubclass(); }
 
 LayoutRect QtLayoutWindow::GetClientRect() const {
     return widget_ ? FromQRect(widget_->rect()) : LayoutRect{};
@@ -115,9 +109,7 @@ void QtLayoutWindow::Invalidate(const LayoutRect& area) {
 
 // A QWidget has no scroll bars of its own: inside a scroll area the whole widget is moved, so its
 // client area already is the full scrollable extent in its own coordinates.
-bool QtLayoutWindow::GetScrollState(ScrollBar, ScrollState&) const {
-    return false;
-}
+bool QtLayoutWindow::GetScrollState(ScrollBar, ScrollState&) const { return false; }
 
 LayoutSize QtLayoutWindow::GetSizeGripSize() const {
     if (!widget_) return {};
@@ -145,12 +137,9 @@ bool QtLayoutWindow::IsWindowAt(LayoutPoint point) const {
 CursorShape QtLayoutWindow::GetCursor() const {
     if (!widget_ || !widget_->testAttribute(Qt::WA_SetCursor)) return CursorShape::kArrow;
     switch (widget_->cursor().shape()) {
-        case Qt::SizeHorCursor:
-            return CursorShape::kSizeWestEast;
-        case Qt::SizeVerCursor:
-            return CursorShape::kSizeNorthSouth;
-        default:
-            return CursorShape::kArrow;
+        case Qt::SizeHorCursor: return CursorShape::kSizeWestEast;
+        case Qt::SizeVerCursor: return CursorShape::kSizeNorthSouth;
+        default: return CursorShape::kArrow;
     }
 }
 
@@ -219,9 +208,7 @@ void QtLayoutWindow::Unsubclass() {
 bool QtLayoutWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched != widget_ || !engine_) return false;
     switch (event->type()) {
-        case QEvent::Resize:
-            engine_->OnSize();
-            break;
+        case QEvent::Resize: engine_->OnSize(); break;
         case QEvent::Paint: {
             // The widget paints itself first; the grips go on top of it.
             static_cast<QObject*>(widget_.data())->event(event);
@@ -245,11 +232,8 @@ bool QtLayoutWindow::eventFilter(QObject* watched, QEvent* event) {
             if (mouse->button() == Qt::LeftButton) engine_->OnLeftButtonUp(FromEvent(mouse));
             break;
         }
-        case QEvent::Leave:
-            engine_->OnMouseLeave();
-            break;
-        default:
-            break;
+        case QEvent::Leave: engine_->OnMouseLeave(); break;
+        default: break;
     }
     return false;
 }

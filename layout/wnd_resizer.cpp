@@ -318,9 +318,7 @@ bool CWndResizer::Split(std::string_view name, CPanel* first, std::unique_ptr<CP
 
 // ---- window events
 
-void CWndResizer::OnSize() {
-    LayoutNow();
-}
+void CWndResizer::OnSize() { LayoutNow(); }
 
 void CWndResizer::OnPaint(LayoutPainter& painter) {
     if (!attached_ || !painting_) return;
@@ -413,9 +411,7 @@ void CWndResizer::ReleaseSplitter() {
     dragging_ = false;
 }
 
-void CWndResizer::OnDestroy() {
-    Detach();
-}
+void CWndResizer::OnDestroy() { Detach(); }
 
 void CWndResizer::Detach() {
     if (!attached_) return;

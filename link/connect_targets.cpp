@@ -11,16 +11,12 @@ namespace varnel {
 
 DeviceAccess AccessFromErrno(int error) {
     switch (error) {
-        case 0:
-            return DeviceAccess::kOk;
+        case 0: return DeviceAccess::kOk;
         case EACCES:
-        case EPERM:
-            return DeviceAccess::kPermissionDenied;
+        case EPERM: return DeviceAccess::kPermissionDenied;
         case EWOULDBLOCK:
-        case EBUSY:
-            return DeviceAccess::kBusy;
-        default:
-            return DeviceAccess::kCannotOpen;
+        case EBUSY: return DeviceAccess::kBusy;
+        default: return DeviceAccess::kCannotOpen;
     }
 }
 
@@ -68,15 +64,13 @@ namespace {
 
 std::string AccessText(DeviceAccess access, int error, bool usb) {
     switch (access) {
-        case DeviceAccess::kOk:
-            return "ok";
+        case DeviceAccess::kOk: return "ok";
         case DeviceAccess::kPermissionDenied:
             return usb ? "permission denied - install the udev rule packaging/udev/60-varnel.rules "
                          "into /etc/udev/rules.d and plug the UPS in again"
                        : "permission denied - the user must be in the 'dialout' group "
                          "(sudo usermod -aG dialout $USER, then log in again)";
-        case DeviceAccess::kBusy:
-            return "busy - another program is using it";
+        case DeviceAccess::kBusy: return "busy - another program is using it";
         case DeviceAccess::kCannotOpen:
             return StringPrintf("cannot open (%s)", std::strerror(error));
     }
@@ -114,7 +108,8 @@ std::vector<std::string> DescribeConnectTargets(const ConnectTargets& targets) {
     return lines;
 }
 
-std::vector<std::string> DescribeConnectFailure(bool usbTried, const std::vector<UsbOpenFailure>& usb,
+std::vector<std::string> DescribeConnectFailure(bool usbTried,
+                                                const std::vector<UsbOpenFailure>& usb,
                                                 bool serialTried,
                                                 const std::vector<PortProbe>& serial) {
     std::vector<std::string> lines;

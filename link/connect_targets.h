@@ -48,7 +48,8 @@ std::vector<std::string> DescribeConnectTargets(const ConnectTargets& targets);
 // The details for the "no UPS found" message: for each kind of link that was tried, every USB
 // device that could not be opened (or that there was none) and every serial port probed with
 // the reason it was passed over (or that there was none).
-std::vector<std::string> DescribeConnectFailure(bool usbTried, const std::vector<UsbOpenFailure>& usb,
+std::vector<std::string> DescribeConnectFailure(bool usbTried,
+                                                const std::vector<UsbOpenFailure>& usb,
                                                 bool serialTried,
                                                 const std::vector<PortProbe>& serial);
 

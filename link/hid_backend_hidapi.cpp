@@ -118,8 +118,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<HidBackend> MakeHidapiBackend() {
-    return std::make_unique<HidapiBackend>();
-}
+std::unique_ptr<HidBackend> MakeHidapiBackend() { return std::make_unique<HidapiBackend>(); }
 
 }  // namespace varnel

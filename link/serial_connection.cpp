@@ -13,8 +13,7 @@ namespace varnel {
 std::string DescribeProbe(const PortProbe& probe) {
     const char* path = probe.path.c_str();
     switch (probe.outcome) {
-        case ProbeOutcome::kFound:
-            return StringPrintf("%s: UPS found", path);
+        case ProbeOutcome::kFound: return StringPrintf("%s: UPS found", path);
         case ProbeOutcome::kPermissionDenied:
             return StringPrintf(
                 "%s: permission denied - the user must be in the 'dialout' group "
@@ -40,13 +39,9 @@ std::string DescribeProbe(const PortProbe& probe) {
 CUPS_SerialConnection::CUPS_SerialConnection(std::unique_ptr<SerialPort> port)
     : port_(port ? std::move(port) : MakeTermiosSerialPort()) {}
 
-CUPS_SerialConnection::~CUPS_SerialConnection() {
-    Close();
-}
+CUPS_SerialConnection::~CUPS_SerialConnection() { Close(); }
 
-void CUPS_SerialConnection::Close() {
-    port_->Close();
-}
+void CUPS_SerialConnection::Close() { port_->Close(); }
 
 bool CUPS_SerialConnection::OpenPort(const std::string& path, unsigned long baud,
                                      unsigned timeoutMs, PortProbe& probe) {
@@ -56,16 +51,10 @@ bool CUPS_SerialConnection::OpenPort(const std::string& path, unsigned long baud
         probe.error = port_->LastError();
         switch (probe.error) {
             case EACCES:
-            case EPERM:
-                probe.outcome = ProbeOutcome::kPermissionDenied;
-                break;
+            case EPERM: probe.outcome = ProbeOutcome::kPermissionDenied; break;
             case EWOULDBLOCK:
-            case EBUSY:
-                probe.outcome = ProbeOutcome::kBusy;
-                break;
-            default:
-                probe.outcome = ProbeOutcome::kCannotOpen;
-                break;
+            case EBUSY: probe.outcome = ProbeOutcome::kBusy; break;
+            default: probe.outcome = ProbeOutcome::kCannotOpen; break;
         }
         return false;
     }

@@ -9,9 +9,7 @@
 
 namespace varnel {
 
-bool UsbOpenFailure::PermissionDenied() const {
-    return error == EACCES || error == EPERM;
-}
+bool UsbOpenFailure::PermissionDenied() const { return error == EACCES || error == EPERM; }
 
 std::string DescribeUsbFailure(const UsbOpenFailure& failure) {
     if (failure.PermissionDenied())
@@ -47,15 +45,12 @@ bool CHIDControl::WriteReport(const std::array<uint8_t, kCommandBytes>& command)
     lastWaitResult = kNoWait;
     cancelError = 0;
     switch (backend_.Write(report, kWriteWaitMs)) {
-        case HidIo::kOk:
-            lastWaitResult = kWaitCompleted;
-            return true;
+        case HidIo::kOk: lastWaitResult = kWaitCompleted; return true;
         case HidIo::kTimeout:
             lastWaitResult = kWaitTimedOut;
             lastError = static_cast<uint32_t>(backend_.LastError());
             return false;
-        case HidIo::kError:
-            break;
+        case HidIo::kError: break;
     }
     lastError = static_cast<uint32_t>(backend_.LastError());
     return false;
@@ -75,9 +70,7 @@ bool CHIDControl::ReadReport(std::string& answer) {
 CUPS_USBConnection::CUPS_USBConnection(std::unique_ptr<HidBackend> backend)
     : backend_(backend ? std::move(backend) : MakeHidapiBackend()), device_(*backend_) {}
 
-CUPS_USBConnection::~CUPS_USBConnection() {
-    Close();
-}
+CUPS_USBConnection::~CUPS_USBConnection() { Close(); }
 
 void CUPS_USBConnection::Close() {
     portName.clear();

@@ -6,6 +6,7 @@ namespace varnel {
 
 const std::vector<_UPS_MODEL_DEFINE>& ModelDefines() {
     static const std::vector<_FS_DEF> kEmpty;
+    // clang-format off
     static const std::vector<_UPS_MODEL_DEFINE> rows = {
         {"ZC-4PK", "ZC3004PK", ".*",
          "FSRangeInfo;11001100 00000000 00000000 00000000 *04", nullptr, nullptr},
@@ -78,6 +79,7 @@ const std::vector<_UPS_MODEL_DEFINE>& ModelDefines() {
         {"NV-U", "NV[0-9]+[U]", ".*", "FSRangeInfo;11000000 00000000 00000000 00000000 *02",
          nullptr, &kEmpty},
     };
+    // clang-format on
     return rows;
 }
 

@@ -60,7 +60,8 @@ bool CUPSModel::WriteAll() {
             item.Write();
         } catch (ErrorCode code) {
             result = false;
-            TheNotifier().ShowError(FormatMessage(LoadString(kIdsUpsWriteError), {item.GetLabel()}));
+            TheNotifier().ShowError(
+                FormatMessage(LoadString(kIdsUpsWriteError), {item.GetLabel()}));
             if (code != kRefused) throw;
         }
     });

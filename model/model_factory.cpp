@@ -97,7 +97,8 @@ std::unique_ptr<CUPSModel> CGenModelBuilder::CreateModel(const std::string& mode
     fsBuilders.clear();
     CFSDefine::enumFSDEF(*this);
     SetCapabilities(modelName, firmware);
-    for (const auto& [command, text] : defaultAnswers) model->AddCache(command, text, CACHE_DEFAULT);
+    for (const auto& [command, text] : defaultAnswers)
+        model->AddCache(command, text, CACHE_DEFAULT);
     for (const auto& [command, text] : fixedAnswers)
         model->AddCache(command, text,
                         text.find('?') != std::string::npos ? CACHE_TEMPLATE : CACHE_FIXED);
@@ -151,8 +152,8 @@ std::unique_ptr<CUPSModel> CUPSModelFactory::BuildModel(const std::string& model
     CNamedModelBuilder named;
     CGenModelBuilder generic;
     // The generic builder takes every model no family row matches, the empty name included.
-    CModelBuilder& chosen = named.IsMatch(modelName, firmware) ? static_cast<CModelBuilder&>(named)
-                                                               : generic;
+    CModelBuilder& chosen =
+        named.IsMatch(modelName, firmware) ? static_cast<CModelBuilder&>(named) : generic;
     return BuildModelWith(chosen, modelName, firmware);
 }
 

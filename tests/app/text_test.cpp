@@ -15,7 +15,9 @@ TEST(TextTest, Cp932RoundTripOfJapaneseText) {
 
 TEST(TextTest, UnrepresentableAndInvalidTextIsReplacedNotDropped) {
     // U+1F600 has no CP932 code: it becomes "?" and the rest survives.
-    EXPECT_EQ(Utf8ToCp932("A\xF0\x9F\x98\x80" "B"), "A?B");
+    EXPECT_EQ(Utf8ToCp932("A\xF0\x9F\x98\x80"
+                          "B"),
+              "A?B");
     // 0x81 alone at the end is half a double-byte character.
     EXPECT_EQ(Cp932ToUtf8("OK\x81"), "OK\xEF\xBF\xBD");
 }

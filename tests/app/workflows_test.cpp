@@ -45,12 +45,13 @@ TEST_F(WorkflowsTest, IdentificationSetsModelAndDecimalVoltageMode) {
         {"KT70PMX", "M:1.00", false, false},
         {"T3QE-48K48K10YG", "M:2.00", false, true},
         {"T3QE-48K48K10YG-A", "M:1.90", false, false},  // third character 1: whole volts
-        {"T3QE-48K48K10YG", "M:", false, false},       // no third character counts as 0
+        {"T3QE-48K48K10YG", "M:", false, false},        // no third character counts as 0
         {"T3QE-48K48K10YG", "M:x", false, false},
-        {"T3QE-48K48KYG", "M:2.00", false, false},     // no digits: not the family
+        {"T3QE-48K48KYG", "M:2.00", false, false},  // no digits: not the family
     };
     for (const auto& c : cases) {
-        conn->Answer("Si ?", std::string(c.model) + "\r").Answer("FWV", std::string(c.firmware) + "\r");
+        conn->Answer("Si ?", std::string(c.model) + "\r")
+            .Answer("FWV", std::string(c.firmware) + "\r");
         Identification id = IdentifyModel(app);
         EXPECT_TRUE(id.identified) << c.model;
         EXPECT_EQ(id.modelText, c.model);

@@ -13,11 +13,16 @@ namespace varnel {
 namespace {
 
 const std::vector<std::string> kWalkOrder = {
-    "BATTERY_UNIT2", "PSWSD", "MLT", "OCD", "OAD", "RBD", "RMTS", "DCStart", "CSfCSn", "LAO",
-    "ECO", "BLACRBLACW", "BLC", "SS", "TSS", "OBD", "BST", "BUT", "BMS", "BLD", "DBS", "LS",
-    "OUT", "OFB", "DBU", "OFC", "ULC", "DRY_SIGNAL1", "BRRBRW", "PLG", "OFA", "BsBa", "DLOG",
-    "DRY_SIGNAL3", "AfAn", "ACAR", "BfBn", "DRY_SIGNAL2", "LDC", "BSM", "RBV", "MemRMemW", "FS",
-    "FfFn", "SendCommand", "RRTCWR", "UIRUIW", "AMaAMb"};
+    "BATTERY_UNIT2", "PSWSD",      "MLT",         "OCD",         "OAD",
+    "RBD",           "RMTS",       "DCStart",     "CSfCSn",      "LAO",
+    "ECO",           "BLACRBLACW", "BLC",         "SS",          "TSS",
+    "OBD",           "BST",        "BUT",         "BMS",         "BLD",
+    "DBS",           "LS",         "OUT",         "OFB",         "DBU",
+    "OFC",           "ULC",        "DRY_SIGNAL1", "BRRBRW",      "PLG",
+    "OFA",           "BsBa",       "DLOG",        "DRY_SIGNAL3", "AfAn",
+    "ACAR",          "BfBn",       "DRY_SIGNAL2", "LDC",         "BSM",
+    "RBV",           "MemRMemW",   "FS",          "FfFn",        "SendCommand",
+    "RRTCWR",        "UIRUIW",     "AMaAMb"};
 
 // Re-localises the catalogue in a language for the scope of a test.
 class CatalogueIn {

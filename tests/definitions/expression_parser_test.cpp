@@ -13,7 +13,6 @@ namespace {
 
 class ExpressionParserTest : public test::ModelTest {
 protected:
-
     std::string Read(const std::string& expression) {
         auto node = ParseReadExpression(&model, expression);
         return node ? node->Evaluate() : "<none>";
@@ -26,7 +25,9 @@ protected:
 
 TEST_F(ExpressionParserTest, ReadExpressions) {
     conn->Answer("Out ?", "230").Answer("V", "00010000").Answer("Dcstart ?", "DC START ENABLE");
-    conn->Answer("RMTS ?", "RMTS10").Answer("OD ?", "A:00 B::0 C::0").Answer("V3", "00000000 00000010");
+    conn->Answer("RMTS ?", "RMTS10")
+        .Answer("OD ?", "A:00 B::0 C::0")
+        .Answer("V3", "00000000 00000010");
     conn->Answer("Short ?", "12345678").Answer("Tiny ?", "1234");
     struct Case {
         const char* expression;
@@ -67,14 +68,10 @@ TEST_F(ExpressionParserTest, WriteExpressions) {
         const char* value;
         const char* command;
     } cases[] = {
-        {"FORMAT;OUT%s", "100", "OUT100"},
-        {"DATE;BRW%s", "20240115", "BRW20240115"},
-        {"CONV;1,Bf;0,Bn", "1", "Bf"},
-        {"CONV;1,Bf;0,Bn", "0", "Bn"},
-        {"CONV;1,Bf;0,Bn", "2", ""},
-        {"CMD;DLOG", "anything", "DLOG"},
-        {"MEMOWRITER", "1ABC", "MemW1ABC"},
-        {"NULL", "7", "<none>"},
+        {"FORMAT;OUT%s", "100", "OUT100"},  {"DATE;BRW%s", "20240115", "BRW20240115"},
+        {"CONV;1,Bf;0,Bn", "1", "Bf"},      {"CONV;1,Bf;0,Bn", "0", "Bn"},
+        {"CONV;1,Bf;0,Bn", "2", ""},        {"CMD;DLOG", "anything", "DLOG"},
+        {"MEMOWRITER", "1ABC", "MemW1ABC"}, {"NULL", "7", "<none>"},
         {"BIT;V,1,1", "7", "<none>"},
     };
     for (const auto& c : cases)
@@ -118,10 +115,10 @@ TEST_F(ExpressionParserTest, DefinitionErrorsNameTheFaultyText) {
         const char* text;
         int where;  // 0 support, 1 read, 2 write, 3 bit term
     } cases[] = {
-        {"BOOLBIT", 0},       {"BOOLBIT;;", 0},  {"CONST", 0},         {"BIT", 1},
-        {"CMD", 1},           {"BITCONV", 1},    {"CMDCONV", 1},       {"MID", 1},
-        {"MID;OD ?", 1},      {"MIDCONV", 1},    {"LOG", 1},           {"FORMAT", 2},
-        {"DATE", 2},          {"CMD", 2},        {"CF,1", 3},          {"CF,0,7", 3},
+        {"BOOLBIT", 0},  {"BOOLBIT;;", 0}, {"CONST", 0},   {"BIT", 1},
+        {"CMD", 1},      {"BITCONV", 1},   {"CMDCONV", 1}, {"MID", 1},
+        {"MID;OD ?", 1}, {"MIDCONV", 1},   {"LOG", 1},     {"FORMAT", 2},
+        {"DATE", 2},     {"CMD", 2},       {"CF,1", 3},    {"CF,0,7", 3},
     };
     for (const auto& c : cases) {
         try {

@@ -33,7 +33,6 @@ std::string Bits(int byte, int bit) { return test::CapabilityWord({{byte, bit}})
 
 class FSBuilderTest : public test::ModelTest {
 protected:
-
     std::unique_ptr<CFunctionSet> Build(const _FS_DEF& def) {
         auto builder = MakeBuilder(def);
         return builder ? builder->CreateItem(&model) : nullptr;
@@ -73,14 +72,21 @@ TEST_F(FSBuilderTest, BuilderIsChosenByTheTypeKeyword) {
         const char* type;
         const char* kind;  // "plain", "list", "memo", "clock", "none"
     } cases[] = {
-        {"NUMERIC", "plain"}, {"SECTIME;sec.", "plain"}, {"MINTIME|BOOLBIT;CFD,4,4", "plain"},
-        {"DATE", "plain"},    {"LOG", "plain"},          {"LIST;0,ON;1,OFF", "list"},
-        {"SENDCOMMAND", "list"}, {"MEMO", "memo"},       {"CLOCK", "clock"},
-        {"BOGUS;1,2", "none"},   {"", "none"},
+        {"NUMERIC", "plain"},
+        {"SECTIME;sec.", "plain"},
+        {"MINTIME|BOOLBIT;CFD,4,4", "plain"},
+        {"DATE", "plain"},
+        {"LOG", "plain"},
+        {"LIST;0,ON;1,OFF", "list"},
+        {"SENDCOMMAND", "list"},
+        {"MEMO", "memo"},
+        {"CLOCK", "clock"},
+        {"BOGUS;1,2", "none"},
+        {"", "none"},
     };
     for (const auto& c : cases) {
         auto item = Build(Def("K", c.type, "BOOLBIT;CF,1,1|CMD;X", ""));
-        std::string kind = !item                                      ? "none"
+        std::string kind = !item                                     ? "none"
                            : dynamic_cast<CFSListState*>(item.get()) ? "list"
                            : dynamic_cast<CFSMemo*>(item.get())      ? "memo"
                            : dynamic_cast<CFSClock*>(item.get())     ? "clock"

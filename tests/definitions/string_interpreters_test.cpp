@@ -9,8 +9,8 @@
 #include "definitions/response_generator.h"
 #include "model/ups_model.h"
 #include "resources/strings/strings.h"
-#include "tests/support/log_capture.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/scripted_connection.h"
 
 namespace varnel {
@@ -31,8 +31,8 @@ TEST(StringInterpretersTest, CasesTable) {
         {"mid past the end", [] { return std::make_unique<CSIMIDString>(9, 2); }, "12345678", ""},
         {"mid to the end", [] { return std::make_unique<CSIMIDString>(3, CSIMIDString::kToEnd); },
          "A:00 B::0", "0 B::0"},
-        {"mid negative start and count",
-         [] { return std::make_unique<CSIMIDString>(-4, -1); }, "ABC", ""},
+        {"mid negative start and count", [] { return std::make_unique<CSIMIDString>(-4, -1); },
+         "ABC", ""},
         {"mid whole", [] { return std::make_unique<CSIMIDString>(0, 3); }, "ABC", "ABC"},
         {"bit set", [] { return std::make_unique<CSISingleBit>(34, false); },
          "00000000 00000000 00000000 00000001 *01", "1"},

@@ -6,8 +6,8 @@
 #include "app/notifier.h"
 #include "definitions/fs_builder.h"
 #include "model/ups_model.h"
-#include "tests/support/log_capture.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/scripted_connection.h"
 
 namespace varnel {
@@ -140,8 +140,8 @@ TEST_F(FunctionSetTest, WritesAreCheckedForOk) {
     struct Case {
         const char* answer;
         bool throws;
-    } cases[] = {{"OK", false}, {"OK\r", false}, {"NAK", true}, {"ok", true}, {"", true},
-                 {"OKAY", true}};
+    } cases[] = {{"OK", false}, {"OK\r", false}, {"NAK", true},
+                 {"ok", true},  {"", true},      {"OKAY", true}};
     for (const auto& c : cases) {
         conn->Answer("RBD030", c.answer);
         auto item = Item(&model, "RBD", "", "CONST;1|FORMAT;RBD%s");
@@ -171,8 +171,7 @@ TEST_F(FunctionSetTest, ConvTableTurnsValuesIntoCommands) {
 
 TEST_F(FunctionSetTest, WriteTakesTheFirstAvailableAlternativeAndSkipsWhenNone) {
     conn->Answer("CF", "00000000 00000000 00000000 00000001 *01").Answer("B7", "OK");
-    auto item =
-        Item(&model, "K", "", "BOOLBIT;CF,4,1|FORMAT;A%s\tBOOLBIT;CF,4,0|FORMAT;B%s");
+    auto item = Item(&model, "K", "", "BOOLBIT;CF,4,1|FORMAT;A%s\tBOOLBIT;CF,4,0|FORMAT;B%s");
     item->SetValue("7");
     item->Write();
     EXPECT_EQ(conn->Count("B7"), 1u);

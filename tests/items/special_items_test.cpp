@@ -35,7 +35,7 @@ TEST_F(SpecialItemsTest, ListStateDisplayTexts) {
         {"LIST;0,ON;1,OFF", "1", "OFF"},
         {"LIST;0,ON;1,OFF", "2", ""},
         {"LIST;0,ON;1,OFF", "", ""},
-        {"LIST;1,BU;2,BL;1,TR", "1", "TR"},  // a later pair of the same value wins
+        {"LIST;1,BU;2,BL;1,TR", "1", "TR"},       // a later pair of the same value wins
         {"LIST;00,10ms;01,1秒;05,5秒", "0", ""},  // values compare as texts
         {"LIST;00,10ms;01,1秒;05,5秒", "01", "1秒"},
     };
@@ -103,7 +103,9 @@ TEST_F(SpecialItemsTest, ClockStatusAgainstTheWallClock) {
         {"1351004135140", {2013, 10, 4, 13, 51, 40, 400, 5}, Language::English, "Synchronized"},
         {"1351004135140", {2013, 10, 4, 13, 51, 41, 0, 5}, Language::English, "Synchronized"},
         {"1351004135140", {2013, 10, 4, 13, 51, 42, 0, 5}, Language::English, "00:00:02 Behind"},
-        {"1351004135140", {2013, 10, 4, 13, 51, 41, 500, 5}, Language::English,
+        {"1351004135140",
+         {2013, 10, 4, 13, 51, 41, 500, 5},
+         Language::English,
          "00:00:02 Behind"},  // half a second rounds up
         {"1351004135140", {2013, 10, 4, 13, 56, 52, 0, 5}, Language::English, "00:05:12 Behind"},
         {"1351004135140", {2013, 10, 3, 13, 51, 40, 0, 4}, Language::English, "1Days Ahead"},

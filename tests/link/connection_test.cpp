@@ -21,7 +21,7 @@ TEST_F(SendDirectCommandTest, LengthLimitIs18Characters) {
     ScopedScriptedConnection conn;
     conn->Answer("OUT1234567890123456", "OK").Answer("OUT123456789012345", "OK");
     std::string response;
-    EXPECT_EQ(SendDirectCommand("OUT123456789012345", response, ""), kLinkOk);  // 18
+    EXPECT_EQ(SendDirectCommand("OUT123456789012345", response, ""), kLinkOk);         // 18
     EXPECT_EQ(SendDirectCommand("OUT1234567890123456", response, "x"), kLinkRefused);  // 19
     EXPECT_EQ(conn->sent, std::vector<std::string>{"OUT123456789012345"});
     EXPECT_TRUE(notifier.messages.empty());
@@ -35,8 +35,8 @@ TEST_F(SendDirectCommandTest, LengthLimitIs18Characters) {
 TEST_F(SendDirectCommandTest, LineBreaksAndNulNeverReachTheWire) {
     ScopedScriptedConnection conn;
     std::string response = "kept";
-    for (std::string bad : {std::string("MemW1A\rDLOG"), std::string("WR\n"),
-                            std::string("BUT\0x", 5)}) {
+    for (std::string bad :
+         {std::string("MemW1A\rDLOG"), std::string("WR\n"), std::string("BUT\0x", 5)}) {
         EXPECT_EQ(SendDirectCommand(bad, response, "refused"), kLinkRefused);
     }
     EXPECT_TRUE(conn->sent.empty());

@@ -22,10 +22,10 @@ void MakeTty(const fs::path& root, const std::string& name, bool device, int typ
 TEST(PortDiscoveryTest, OnlyRealPortsInNaturalOrder) {
     test::TempDir dir;
     fs::path root = fs::path(dir.Path()) / "tty";
-    MakeTty(root, "tty0", false, -1);      // virtual console
+    MakeTty(root, "tty0", false, -1);  // virtual console
     MakeTty(root, "ptmx", false, -1);
-    MakeTty(root, "ttyS0", true, 4);       // a real 16550A
-    MakeTty(root, "ttyS1", true, 0);       // phantom: no UART
+    MakeTty(root, "ttyS0", true, 4);  // a real 16550A
+    MakeTty(root, "ttyS1", true, 0);  // phantom: no UART
     MakeTty(root, "ttyS10", true, 4);
     MakeTty(root, "ttyS2", true, 4);
     MakeTty(root, "ttyUSB0", true, -1);

@@ -8,23 +8,24 @@
 #include "items/function_set.h"
 #include "model/model_factory.h"
 #include "model/ups_model.h"
-#include "tests/support/log_capture.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/scripted_connection.h"
 
 namespace varnel {
 namespace {
 
 const std::vector<std::string> kVisitingOrder = {
-    "RBD", "OAD", "OCD", "MLT", "PSWSD", "BATTERY_UNIT2", "CSfCSn", "DCStart", "RMTS", "ECO",
-    "LAO", "SS", "BLC", "BLACRBLACW", "TSS", "BUT", "BST", "OBD", "DBS", "BLD", "BMS", "OUT",
-    "LS", "DBU", "OFB", "OFC", "ULC", "OFA", "PLG", "BRRBRW", "DRY_SIGNAL1", "BsBa", "BfBn",
-    "ACAR", "AfAn", "DRY_SIGNAL3", "DLOG", "RBV", "BSM", "LDC", "DRY_SIGNAL2", "FfFn", "FS",
-    "MemRMemW", "AMaAMb", "UIRUIW", "RRTCWR", "SendCommand"};
+    "RBD",         "OAD",      "OCD",         "MLT",    "PSWSD",  "BATTERY_UNIT2", "CSfCSn",
+    "DCStart",     "RMTS",     "ECO",         "LAO",    "SS",     "BLC",           "BLACRBLACW",
+    "TSS",         "BUT",      "BST",         "OBD",    "DBS",    "BLD",           "BMS",
+    "OUT",         "LS",       "DBU",         "OFB",    "OFC",    "ULC",           "OFA",
+    "PLG",         "BRRBRW",   "DRY_SIGNAL1", "BsBa",   "BfBn",   "ACAR",          "AfAn",
+    "DRY_SIGNAL3", "DLOG",     "RBV",         "BSM",    "LDC",    "DRY_SIGNAL2",   "FfFn",
+    "FS",          "MemRMemW", "AMaAMb",      "UIRUIW", "RRTCWR", "SendCommand"};
 
 // Installs a plain item that reads "CMD;R<key>" and writes "FORMAT;W<key>%s".
-void Install(CUPSModel& model, const std::string& key, bool readable = true,
-             bool writable = true) {
+void Install(CUPSModel& model, const std::string& key, bool readable = true, bool writable = true) {
     _FS_DEF d;
     d.key = key;
     d.typeText = "NUMERIC";
@@ -35,7 +36,6 @@ void Install(CUPSModel& model, const std::string& key, bool readable = true,
 
 class ItemMapTest : public test::ModelTest {
 protected:
-
     void InstallSample() {
         // Installed in walk order, like the factory does.
         for (const char* key : {"PSWSD", "OAD", "RBD", "SS", "BUT", "BsBa", "DLOG"})
@@ -61,7 +61,8 @@ TEST_F(ItemMapTest, SetFunctionSetReplacesInPlace) {
     EXPECT_EQ(model.GetFunctionSet("ss"), nullptr);
     std::vector<std::string> visited;
     model.ForEachItem([&](CFunctionSet& item) { visited.push_back(item.GetKey()); });
-    EXPECT_EQ(visited, (std::vector<std::string>{"RBD", "OAD", "PSWSD", "SS", "BUT", "BsBa", "DLOG"}));
+    EXPECT_EQ(visited,
+              (std::vector<std::string>{"RBD", "OAD", "PSWSD", "SS", "BUT", "BsBa", "DLOG"}));
 }
 
 TEST_F(ItemMapTest, WriteAllReportsARefusedItemAndGoesOn) {
@@ -78,14 +79,15 @@ TEST_F(ItemMapTest, WriteAllReportsARefusedItemAndGoesOn) {
 
     tick.Advance(1);  // the write comes after that answer was fetched
     EXPECT_FALSE(model.WriteAll());
-    EXPECT_EQ(notifier.ErrorTexts(),
-              std::vector<std::string>{"UPS write error : " + model.GetFunctionSet("SS")->GetLabel()});
+    EXPECT_EQ(
+        notifier.ErrorTexts(),
+        std::vector<std::string>{"UPS write error : " + model.GetFunctionSet("SS")->GetLabel()});
     EXPECT_EQ(conn->Count("WBsBa1"), 1u);  // items after the refused one are still written
     EXPECT_EQ(conn->Count("WDLOG1"), 0u);
     // Written in visiting order.
     std::vector<std::string> writes(conn->sent.begin() + 1, conn->sent.end());
-    EXPECT_EQ(writes, (std::vector<std::string>{"WRBD1", "WOAD1", "WPSWSD1", "WSS1", "WBUT1",
-                                                "WBsBa1"}));
+    EXPECT_EQ(writes,
+              (std::vector<std::string>{"WRBD1", "WOAD1", "WPSWSD1", "WSS1", "WBUT1", "WBsBa1"}));
     // The cache was invalidated: the earlier answer is asked again.
     model.GetResponse("RBD", answer);
     EXPECT_EQ(conn->Count("RBD"), 2u);
@@ -99,7 +101,8 @@ TEST_F(ItemMapTest, WriteAllSkipsUnchangedAndStopsAtALinkFailure) {
     EXPECT_THROW(model.WriteAll(), ErrorCode);
     // The link's own box, then the item's.
     ASSERT_EQ(notifier.ErrorTexts().size(), 2u);
-    EXPECT_EQ(notifier.ErrorTexts()[1], "UPS write error : " + model.GetFunctionSet("OAD")->GetLabel());
+    EXPECT_EQ(notifier.ErrorTexts()[1],
+              "UPS write error : " + model.GetFunctionSet("OAD")->GetLabel());
     EXPECT_EQ(conn->sent, std::vector<std::string>{"WOAD1"});
 }
 
@@ -112,9 +115,10 @@ TEST_F(ItemMapTest, ReadAllStopsSilentlyAtALinkFailureButSkipsRefusals) {
     EXPECT_EQ(model.GetFunctionSet("PSWSD")->GetValue(), "0");
     EXPECT_EQ(conn->Count("RBUT"), 0u);
     // One box for the refusal, one from the link; none from the read loop for the failure.
-    EXPECT_EQ(notifier.ErrorTexts(),
-              (std::vector<std::string>{"UPS read error : " + model.GetFunctionSet("OAD")->GetLabel(),
-                                        "The UPS did not respond normally"}));
+    EXPECT_EQ(
+        notifier.ErrorTexts(),
+        (std::vector<std::string>{"UPS read error : " + model.GetFunctionSet("OAD")->GetLabel(),
+                                  "The UPS did not respond normally"}));
 }
 
 TEST_F(ItemMapTest, WriteOnlyItemsInVisitingOrder) {
@@ -159,15 +163,15 @@ TEST_F(ItemMapTest, LoadHandsValuesToItemsAndLogsUnknownKeys) {
     InstallSample();
     model.GetFunctionSet("OAD")->SetFileValue("untouched");
     std::string longLine(200000, 'x');
-    std::string file = "BsBa,1\r\n"
-                       "RBD\n"
-                       "SS,,3\n"
-                       "BUT,:120,junk,more\n"
-                       "PSWSD ,1\n"
-                       "\n"
-                       ",,PSWSD,0\n" +
-                       longLine + "\n" +
-                       std::string("DLOG,\xff\xfe\0x", 9) + "\n" + "unknown,1\n" + "SS,2";
+    std::string file =
+        "BsBa,1\r\n"
+        "RBD\n"
+        "SS,,3\n"
+        "BUT,:120,junk,more\n"
+        "PSWSD ,1\n"
+        "\n"
+        ",,PSWSD,0\n" +
+        longLine + "\n" + std::string("DLOG,\xff\xfe\0x", 9) + "\n" + "unknown,1\n" + "SS,2";
     std::istringstream in(file);
     model.LoadFromFile(in);
     EXPECT_EQ(model.GetFunctionSet("BsBa")->GetFileValue(), "1");

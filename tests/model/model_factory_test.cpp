@@ -9,8 +9,8 @@
 #include "items/fs_list_state.h"
 #include "model/ups_model.h"
 #include "resources/strings/strings.h"
-#include "tests/support/log_capture.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/scripted_connection.h"
 
 namespace varnel {
@@ -49,8 +49,9 @@ TEST_F(ModelFactoryTest, OldZcDkFirmwareSelectsBothRowsAndFixesTheWords) {
     std::string text = log.Text();
     EXPECT_NE(text.find("Model Regex:(ZC[0-9]+[05]DK, ZC1500DK), (.*, M:1.04) = 1\n"),
               std::string::npos);
-    EXPECT_NE(text.find("Model Regex:(ZC[0-9]+[05]DK, ZC1500DK), (M:0.*|M:1\\.0[0-5].*, M:1.04) = 1\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("Model Regex:(ZC[0-9]+[05]DK, ZC1500DK), (M:0.*|M:1\\.0[0-5].*, M:1.04) = 1\n"),
+        std::string::npos);
 }
 
 TEST_F(ModelFactoryTest, NewerZcDkFirmwareKeepsTheTemplates) {
@@ -134,10 +135,10 @@ TEST_F(ScriptedUpsTest, ZcDkProfileAndIdentificationTraffic) {
         const char* key;
         bool readable, writable, savable;
     } expected[] = {
-        {"RBD", true, true, true},     {"SS", true, true, true},
-        {"OUT", true, true, true},     {"FS", true, true, true},
-        {"BfBn", true, true, true},    {"RRTCWR", true, true, false},
-        {"DBS", false, false, false},  {"BMS", false, false, false},
+        {"RBD", true, true, true},           {"SS", true, true, true},
+        {"OUT", true, true, true},           {"FS", true, true, true},
+        {"BfBn", true, true, true},          {"RRTCWR", true, true, false},
+        {"DBS", false, false, false},        {"BMS", false, false, false},
         {"SendCommand", true, false, false},
     };
     for (const auto& e : expected) {
@@ -177,7 +178,8 @@ TEST_F(ScriptedUpsTest, RefusedCf3FallsBackToTheDefaultForTheModelsLife) {
 }
 
 TEST_F(ScriptedUpsTest, SecondOutOfVariantSetCWins) {
-    conn->Answer("CF", test::CapabilityWord({{1, 6}})).Answer("CF5", test::CapabilityWord({{1, 4}}));
+    conn->Answer("CF", test::CapabilityWord({{1, 6}}))
+        .Answer("CF5", test::CapabilityWord({{1, 4}}));
     auto model = factory.BuildModel("T3QE-48K48K10DQG", "");
     CFunctionSet* out = model->GetFunctionSet("OUT");
     ASSERT_NE(out, nullptr);
@@ -201,8 +203,9 @@ TEST_F(ScriptedUpsTest, LinkFailureEndsTheWalkButKeepsEarlierItems) {
 TEST_F(ScriptedUpsTest, BrokenDefinitionSkipsOnlyItsItem) {
     struct BrokenRbd : CGenModelBuilder {
         BrokenRbd() {
-            static const std::vector<_FS_DEF> broken = {
-                {"RBD", 0, "", "", 0, "NUMERIC", "BOOLBIT;CF3,1,4", "BOOLBIT;CF3,1,5|FORMAT;RBD%s"}};
+            static const std::vector<_FS_DEF> broken = {{"RBD", 0, "", "", 0, "NUMERIC",
+                                                         "BOOLBIT;CF3,1,4",
+                                                         "BOOLBIT;CF3,1,5|FORMAT;RBD%s"}};
             RegisterDefinitions(&broken);
         }
     } builder;

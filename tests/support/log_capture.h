@@ -7,8 +7,8 @@ namespace varnel::test {
 
 class LogCapture {
 public:
-    LogCapture();  // threshold 0, no time stamps, a fresh temporary file
-    ~LogCapture(); // logging off again (threshold 99), file removed
+    LogCapture();   // threshold 0, no time stamps, a fresh temporary file
+    ~LogCapture();  // logging off again (threshold 99), file removed
     std::string Text() const;
     const std::string& Path() const { return path_; }
 

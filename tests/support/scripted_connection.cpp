@@ -20,7 +20,8 @@ LinkResult ScriptedConnection::SendCommand(const std::string& command, std::stri
     return kLinkOk;
 }
 
-ScriptedConnection& ScriptedConnection::Answer(const std::string& command, const std::string& text) {
+ScriptedConnection& ScriptedConnection::Answer(const std::string& command,
+                                               const std::string& text) {
     permanent_[command] = Reply{kLinkOk, text};
     return *this;
 }

@@ -73,8 +73,9 @@ TEST_F(VarnelctlTest, ShowJsonForTwoFamilies) {
     } cases[] = {
         {"zc-dk",
          "ZC1500DK",
-         {{"RBD", "\"value\": \"030\", \"text\": \"030\", \"readable\": true, \"writable\": true, "
-                  "\"savable\": true"},
+         {{"RBD",
+           "\"value\": \"030\", \"text\": \"030\", \"readable\": true, \"writable\": true, "
+           "\"savable\": true"},
           {"SS", "\"value\": \"2\", \"text\": \"Low\""},
           {"MemRMemW", "\"readable\": false, \"writable\": false"},
           {"BLACRBLACW", "\"writable\": true, \"savable\": false"},
@@ -220,9 +221,13 @@ TEST_F(VarnelctlTest, NoUpsSaysWhatWasTried) {
 }
 
 TEST(VarnelctlUsageTest, UsageErrorsAreExitOne) {
-    for (std::vector<std::string> args :
-         {std::vector<std::string>{}, {"frobnicate"}, {"get"}, {"save"}, {"--usb", "--serial", "show"},
-          {"show", "extra"}, {"--write", "show"}}) {
+    for (std::vector<std::string> args : {std::vector<std::string>{},
+                                          {"frobnicate"},
+                                          {"get"},
+                                          {"save"},
+                                          {"--usb", "--serial", "show"},
+                                          {"show", "extra"},
+                                          {"--write", "show"}}) {
         ProgramResult r = RunProgram(VARNELCTL_PROGRAM, args);
         EXPECT_EQ(r.status, 1) << (args.empty() ? "" : args[0]);
         EXPECT_NE(r.err.find("Usage: varnelctl"), std::string::npos);

@@ -150,9 +150,8 @@ void Ctl::EndProgress() {
 }
 
 void Ctl::ReadAll() {
-    Model().SetProgress([this](size_t done, size_t total) {
-        ShowProgress("Reading settings", done, total);
-    });
+    Model().SetProgress(
+        [this](size_t done, size_t total) { ShowProgress("Reading settings", done, total); });
     try {
         Model().ReadAll();
     } catch (ErrorCode code) {
@@ -164,9 +163,8 @@ void Ctl::ReadAll() {
 }
 
 bool Ctl::WriteChanged() {
-    Model().SetProgress([this](size_t done, size_t total) {
-        ShowProgress("Writing settings", done, total);
-    });
+    Model().SetProgress(
+        [this](size_t done, size_t total) { ShowProgress("Writing settings", done, total); });
     bool ok = false;
     try {
         ok = Model().WriteAll();
@@ -210,9 +208,11 @@ void Ctl::PrintHeader(std::ostream& out) {
 }
 
 std::string Ctl::ItemJson(CFunctionSet& item) {
-    return "{\"key\": " + JsonString(item.GetKey()) + ", \"label\": " + JsonString(item.GetLabel()) +
-           ", \"value\": " + JsonString(item.GetValue()) + ", \"text\": " +
-           JsonString(ValueText(item)) + ", \"readable\": " + JsonBool(item.IsReadable()) +
+    return "{\"key\": " + JsonString(item.GetKey()) +
+           ", \"label\": " + JsonString(item.GetLabel()) +
+           ", \"value\": " + JsonString(item.GetValue()) +
+           ", \"text\": " + JsonString(ValueText(item)) +
+           ", \"readable\": " + JsonBool(item.IsReadable()) +
            ", \"writable\": " + JsonBool(item.IsWritable()) +
            ", \"savable\": " + JsonBool(item.IsSavable()) +
            ", \"note\": " + JsonString(item.GetSupportNote()) + "}";
@@ -264,7 +264,8 @@ int Ctl::Ports() {
         for (size_t i = 0; i < targets.usb.size(); ++i) {
             const auto& u = targets.usb[i];
             out << (i ? ", " : "") << "{\"path\": " << JsonString(u.info.path)
-                << ", \"vendor_id\": " << u.info.vendorId << ", \"product_id\": " << u.info.productId
+                << ", \"vendor_id\": " << u.info.vendorId
+                << ", \"product_id\": " << u.info.productId
                 << ", \"product\": " << JsonString(u.info.product)
                 << ", \"in_range\": " << JsonBool(u.productIdInRange)
                 << ", \"state\": " << JsonString(AccessWord(u.access)) << "}";
@@ -361,8 +362,9 @@ int Ctl::Set() {
         else if (!item->IsWritable())
             problem = "this UPS cannot write it";
         else if (!item->IsSavable())
-            problem = "it is an action, not a setting (see sync-clock, reset-log, "
-                      "reset-battery-counter, send)";
+            problem =
+                "it is an action, not a setting (see sync-clock, reset-log, "
+                "reset-battery-counter, send)";
         else if (!item->IsValid(value))
             problem = "the value does not match the rule \"" + item->GetRegex() + "\"";
         if (!problem.empty()) {
@@ -590,7 +592,8 @@ int Ctl::RestoreDefaults() {
 int Ctl::Send() {
     const std::string& command = options_.arguments[0];
     if (CodePointCount(command) > kMaxRawCommandLength) {
-        notifier_.ShowError(LoadString(kIdsCommandTooLong), LoadString(kIdsCommandSendErrorCaption));
+        notifier_.ShowError(LoadString(kIdsCommandTooLong),
+                            LoadString(kIdsCommandSendErrorCaption));
         return kExitInvalid;
     }
     // A line break would put a second command on the wire.
@@ -616,21 +619,31 @@ int Ctl::Run() {
     int status = kExitOk;
     try {
         const std::string& c = options_.command;
-        if (c == "ports") status = Ports();
-        else if (c == "identify") status = IdentifyCommand();
-        else if (c == "show") status = Show();
-        else if (c == "get") status = Get();
-        else if (c == "set") status = Set();
-        else if (c == "save") status = Save();
-        else if (c == "load") status = Load();
-        else if (c == "sync-clock") status = Action("RRTCWR", SyncClock, "clock", 0);
+        if (c == "ports")
+            status = Ports();
+        else if (c == "identify")
+            status = IdentifyCommand();
+        else if (c == "show")
+            status = Show();
+        else if (c == "get")
+            status = Get();
+        else if (c == "set")
+            status = Set();
+        else if (c == "save")
+            status = Save();
+        else if (c == "load")
+            status = Load();
+        else if (c == "sync-clock")
+            status = Action("RRTCWR", SyncClock, "clock", 0);
         else if (c == "reset-log")
             status = Action("DLOG", ResetLog, "log", kIdsConfirmLogReset);
         else if (c == "reset-battery-counter")
             status = Action("BLACRBLACW", ResetBatteryCounter, "battery life counter",
                             kIdsConfirmBatteryCounterReset);
-        else if (c == "restore-defaults") status = RestoreDefaults();
-        else if (c == "send") status = Send();
+        else if (c == "restore-defaults")
+            status = RestoreDefaults();
+        else if (c == "send")
+            status = Send();
     } catch (const Exit& e) {
         status = e.status;
     } catch (ErrorCode code) {

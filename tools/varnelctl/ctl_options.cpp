@@ -5,9 +5,18 @@
 namespace varnel::ctl {
 namespace {
 
-const std::set<std::string> kCommands = {
-    "ports", "identify", "show", "get", "set", "save", "load", "sync-clock", "reset-log",
-    "reset-battery-counter", "restore-defaults", "send"};
+const std::set<std::string> kCommands = {"ports",
+                                         "identify",
+                                         "show",
+                                         "get",
+                                         "set",
+                                         "save",
+                                         "load",
+                                         "sync-clock",
+                                         "reset-log",
+                                         "reset-battery-counter",
+                                         "restore-defaults",
+                                         "send"};
 
 // Takes the value of an option given as "--name=value" or "--name value".
 bool TakeValue(const std::vector<std::string>& args, size_t& i, const std::string& name,

@@ -23,8 +23,7 @@ struct CtlOptions {
 };
 
 // Parses the arguments (without the program name). False with `error` set for a usage error.
-bool ParseCtlOptions(const std::vector<std::string>& args, CtlOptions& options,
-                     std::string& error);
+bool ParseCtlOptions(const std::vector<std::string>& args, CtlOptions& options, std::string& error);
 
 std::string CtlUsage();
 

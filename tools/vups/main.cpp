@@ -18,9 +18,7 @@ using namespace varnel::vups;
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-extern "C" void OnStopSignal(int) {
-    stopRequested = 1;
-}
+extern "C" void OnStopSignal(int) { stopRequested = 1; }
 
 const char* kUsage = R"(Usage: varnel-vups [OPTIONS]
 

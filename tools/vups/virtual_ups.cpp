@@ -316,9 +316,7 @@ bool MatchesCommand(const std::vector<std::string>& patterns, const std::string&
     return false;
 }
 
-VirtualUps::VirtualUps(VupsProfile profile) : profile_(std::move(profile)) {
-    Restore();
-}
+VirtualUps::VirtualUps(VupsProfile profile) : profile_(std::move(profile)) { Restore(); }
 
 std::vector<std::string> VirtualUps::SettingKeys() {
     std::vector<std::string> keys;
@@ -520,12 +518,9 @@ std::string VirtualUps::Answer(const std::string& command) {
         std::string value = Value(row.key);
         switch (row.form) {
             case Form::kPlain:
-            case Form::kMemo:
-                return value;
-            case Form::kDcStart:
-                return value == "1" ? "DC START ENABLE" : "DC START DISABLE";
-            case Form::kRmts:
-                return "RMTS" + value;
+            case Form::kMemo: return value;
+            case Form::kDcStart: return value == "1" ? "DC START ENABLE" : "DC START DISABLE";
+            case Form::kRmts: return "RMTS" + value;
         }
     }
     if (command == "OD ?" || command == "OF ?") {
