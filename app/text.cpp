@@ -59,18 +59,10 @@ std::string FormatMessage(std::string_view format, std::initializer_list<FormatA
 
 namespace {
 
-// Length of the UTF-8 sequence starting with byte b, or 1 for a byte that starts none.
+// Length of the sequence at pos, an invalid byte counting as a sequence of its own.
 size_t SequenceLength(std::string_view s, size_t pos) {
-    unsigned char b = static_cast<unsigned char>(s[pos]);
-    size_t len = b < 0x80           ? 1
-                 : (b >> 5) == 0x6  ? 2
-                 : (b >> 4) == 0xE  ? 3
-                 : (b >> 3) == 0x1E ? 4
-                                    : 1;
-    if (pos + len > s.size()) return 1;
-    for (size_t k = 1; k < len; ++k)
-        if ((static_cast<unsigned char>(s[pos + k]) & 0xC0) != 0x80) return 1;
-    return len;
+    size_t len = ValidUtf8Sequence(s, pos);
+    return len ? len : 1;
 }
 
 std::string Convert(const char* to, const char* from, std::string_view in, const char* bad) {
@@ -99,6 +91,19 @@ std::string Convert(const char* to, const char* from, std::string_view in, const
 }
 
 }  // namespace
+
+size_t ValidUtf8Sequence(std::string_view s, size_t pos) {
+    unsigned char b = static_cast<unsigned char>(s[pos]);
+    size_t len = b < 0x80           ? 1
+                 : (b >> 5) == 0x6  ? 2
+                 : (b >> 4) == 0xE  ? 3
+                 : (b >> 3) == 0x1E ? 4
+                                    : 0;
+    if (len == 0 || pos + len > s.size()) return 0;
+    for (size_t k = 1; k < len; ++k)
+        if ((static_cast<unsigned char>(s[pos + k]) & 0xC0) != 0x80) return 0;
+    return len;
+}
 
 size_t CodePointCount(std::string_view utf8) {
     size_t count = 0;

@@ -25,6 +25,8 @@ struct FormatArg {
 };
 std::string FormatMessage(std::string_view format, std::initializer_list<FormatArg> args);
 
+// Length of the valid UTF-8 sequence that starts at pos, or 0 when none starts there.
+size_t ValidUtf8Sequence(std::string_view utf8, size_t pos);
 // Number of Unicode code points in UTF-8 text (an invalid byte counts as one).
 size_t CodePointCount(std::string_view utf8);
 // The first n code points of the text.

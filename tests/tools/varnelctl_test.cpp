@@ -185,7 +185,10 @@ TEST_F(VarnelctlTest, SyncClockAndSend) {
     StartUps("zc-dk");
     ProgramResult clock = Ctl({"sync-clock"});
     EXPECT_EQ(clock.status, 0) << clock.err;
-    EXPECT_NE(clock.out.find("clock: Synchronized"), std::string::npos) << clock.out;
+    // The clock is set to the whole second and read back a moment later, so it may already
+    // be a second behind.
+    EXPECT_TRUE(clock.out == "clock: Synchronized\n" || clock.out == "clock: 00:00:01 Behind\n")
+        << clock.out;
     bool wrote = false;
     for (const auto& c : Transcript())
         wrote |= c.size() == 15 && c.rfind("WR", 0) == 0 &&

@@ -2,30 +2,14 @@
 
 #include <cstdio>
 
+#include "app/text.h"
+
 namespace varnel::ctl {
-namespace {
-
-// Length of a valid UTF-8 sequence at pos, or 0.
-size_t ValidSequence(const std::string& s, size_t pos) {
-    unsigned char b = static_cast<unsigned char>(s[pos]);
-    size_t len = b < 0x80           ? 1
-                 : (b >> 5) == 0x6  ? 2
-                 : (b >> 4) == 0xE  ? 3
-                 : (b >> 3) == 0x1E ? 4
-                                    : 0;
-    if (len == 0 || pos + len > s.size()) return 0;
-    for (size_t k = 1; k < len; ++k)
-        if ((static_cast<unsigned char>(s[pos + k]) & 0xC0) != 0x80) return 0;
-    return len;
-}
-
-}  // namespace
-
 std::string JsonString(const std::string& text) {
     std::string out = "\"";
     for (size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t len = ValidSequence(text, i);
+        size_t len = ValidUtf8Sequence(text, i);
         if (len == 0) {
             out += "\\ufffd";
             ++i;
