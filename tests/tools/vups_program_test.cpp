@@ -2,9 +2,7 @@
 // in-process connection to the engine.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +10,7 @@
 #include "link/port_discovery.h"
 #include "link/serial_connection.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/run_program.h"
 #include "tools/vups/virtual_ups_connection.h"
 #include "tools/vups/vups_process.h"
 
@@ -23,18 +22,14 @@ struct ProgramRun {
     std::string out;
 };
 
-// Runs the program to its end with the arguments (standard error joins the output).
+// Runs the program to its end with the space-separated arguments (standard error joins the
+// output).
 ProgramRun RunProgram(const std::string& args) {
-    std::string command = std::string(VARNEL_VUPS_PROGRAM) + " " + args + " 2>&1";
-    ProgramRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    std::vector<std::string> argv;
+    std::istringstream words(args);
+    for (std::string word; words >> word;) argv.push_back(word);
+    test::ProgramResult result = test::RunProgram(VARNEL_VUPS_PROGRAM, argv);
+    return {result.status, result.out + result.err};
 }
 
 TEST(VupsProgramTest, HelpDocumentsEveryOptionAndProfile) {
