@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "app/text.h"
+#include "base/text.h"
 
 namespace varnel {
 namespace {
@@ -77,25 +77,6 @@ void CVarnelCommandLineInfo::Parse(const std::vector<std::string>& arguments) {
             ParseParameter(arg);
         }
     }
-}
-
-std::string VarnelUsage(const std::string& program) {
-    return StringPrintf(
-        "Usage: %s [OPTIONS] [LOGFILE]\n"
-        "Configures an uninterruptible power supply attached by USB or a serial port.\n"
-        "\n"
-        "Options (each may start with \"/\" or \"-\", in any case):\n"
-        "  L, LOG [LEVEL]   write the diagnostic log (every line is level 2; LEVEL 3 or more\n"
-        "                   writes nothing)\n"
-        "  F, FILE [PATH]   the log file (default Varnel.log); also turns on time stamps\n"
-        "  T, TIME          prefix every log line with the local time\n"
-        "  C, CLOSE         close the log file after every line\n"
-        "  --port PATH      probe this serial device instead of discovering ports (repeatable)\n"
-        "  --help           show this text\n"
-        "  --version        show the version\n"
-        "A plain parameter is the log file path. An argument beginning with \"/\" is a flag only\n"
-        "when it names one of the flags above, so absolute paths can be given as they are.\n",
-        program.c_str());
 }
 
 }  // namespace varnel

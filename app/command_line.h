@@ -41,7 +41,4 @@ private:
 // 32-bit range, gives 0.
 int32_t ParseLogLevel(const std::string& text);
 
-// The usage text of the desktop program.
-std::string VarnelUsage(const std::string& program);
-
 }  // namespace varnel

@@ -1,6 +1,6 @@
 #include "app/varnel_app.h"
 
-#include "app/logger.h"
+#include "base/logger.h"
 #include "definitions/catalogue.h"
 #include "link/port_discovery.h"
 #include "model/model_factory.h"

@@ -2,9 +2,9 @@
 
 #include <regex>
 
-#include "app/logger.h"
-#include "app/text.h"
 #include "app/varnel_app.h"
+#include "base/logger.h"
+#include "base/text.h"
 #include "items/function_set.h"
 #include "link/connect_targets.h"
 #include "link/connection.h"
@@ -83,14 +83,10 @@ Identification IdentifyModel(CVarnelApp& app, const std::string& previousFirmwar
 }
 
 bool RestoreFactorySettings() {
+    // SendDirectCommand reports every failure as a result code (and its own message box).
     std::string answer;
-    try {
-        LinkResult result = SendDirectCommand("D", answer, LoadString(kIdsRestoreFailed));
-        return result == kLinkOk && answer.compare(0, 2, "OK") == 0;
-    } catch (ErrorCode code) {
-        VARNEL_LOG("Catch %d on ResetSettings\n", static_cast<int>(code));
-        return false;
-    }
+    LinkResult result = SendDirectCommand("D", answer, LoadString(kIdsRestoreFailed));
+    return result == kLinkOk && answer.compare(0, 2, "OK") == 0;
 }
 
 std::string ClockCommandTime(const LocalTime& t) {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "app/logger.h"
 #include "app/varnel_app.h"
+#include "base/logger.h"
 #include "definitions/catalogue.h"
 #include "link/connection.h"
 #include "model/model_factory.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "definitions/response_generator.h"
 #include "model/ups_model.h"
 

@@ -1,6 +1,6 @@
 #include "definitions/operators.h"
 
-#include "app/text.h"
+#include "base/text.h"
 
 namespace varnel {
 

@@ -2,8 +2,8 @@
 
 #include <strings.h>
 
-#include "app/logger.h"
-#include "app/text.h"
+#include "base/logger.h"
+#include "base/text.h"
 #include "link/link_result.h"
 #include "model/ups_model.h"
 #include "resources/strings/string_ids.h"

@@ -1,7 +1,7 @@
 #include "items/fs_clock.h"
 
-#include "app/clock.h"
-#include "app/text.h"
+#include "base/clock.h"
+#include "base/text.h"
 #include "model/ups_model.h"
 #include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"

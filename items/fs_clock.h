@@ -2,7 +2,7 @@
 // The UPS's built-in clock. After a read its value is a status text for the user: unknown,
 // synchronised, or how far the UPS clock is behind or ahead of this PC.
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "items/function_set.h"
 
 namespace varnel {

@@ -1,6 +1,6 @@
 #include "items/fs_list_state.h"
 
-#include "app/logger.h"
+#include "base/logger.h"
 
 namespace varnel {
 

@@ -1,6 +1,6 @@
 #include "items/fs_memo.h"
 
-#include "app/text.h"
+#include "base/text.h"
 #include "link/link_result.h"
 
 namespace varnel {

@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "app/logger.h"
+#include "base/logger.h"
 
 namespace varnel {
 

@@ -2,7 +2,7 @@
 // The window seam of the layout engine. The engine computes geometry only; everything it needs
 // from a real window - the client area, the controls by their ids, moving them, repainting,
 // the mouse and the cursor - goes through LayoutWindow. The Qt adapter implements it for a
-// QWidget, FakeLayoutWindow for tests.
+// QWidget, a fake in the test support for tests.
 
 #include <optional>
 #include <vector>

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "link/port_discovery.h"
 
 namespace varnel {

@@ -1,8 +1,8 @@
 #include "link/connection.h"
 
-#include "app/logger.h"
-#include "app/notifier.h"
-#include "app/text.h"
+#include "base/logger.h"
+#include "base/notifier.h"
+#include "base/text.h"
 #include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"
 

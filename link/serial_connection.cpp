@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/clock.h"
-#include "app/text.h"
+#include "base/clock.h"
+#include "base/text.h"
 #include "link/port_discovery.h"
 
 namespace varnel {

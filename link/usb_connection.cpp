@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/logger.h"
-#include "app/text.h"
+#include "base/logger.h"
+#include "base/text.h"
 
 namespace varnel {
 

@@ -2,9 +2,9 @@
 #include <istream>
 #include <ostream>
 
-#include "app/logger.h"
-#include "app/notifier.h"
-#include "app/text.h"
+#include "base/logger.h"
+#include "base/notifier.h"
+#include "base/text.h"
 #include "items/function_set.h"
 #include "model/settings_file.h"
 #include "model/ups_model.h"

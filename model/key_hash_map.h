@@ -49,18 +49,10 @@ public:
         return const_cast<CKeyHashMap*>(this)->Find(key);
     }
 
-    bool Empty() const {
-        for (const auto& b : buckets_)
-            if (!b.empty()) return false;
-        return true;
-    }
     size_t Size() const {
         size_t n = 0;
         for (const auto& b : buckets_) n += b.size();
         return n;
-    }
-    void Clear() {
-        for (auto& b : buckets_) b.clear();
     }
 
     // Visits every entry in the fixed order.

@@ -3,7 +3,7 @@
 #include <regex>
 #include <stdexcept>
 
-#include "app/logger.h"
+#include "base/logger.h"
 #include "definitions/expression_parser.h"
 #include "definitions/fs_builder.h"
 #include "definitions/string_interpreters.h"

@@ -1,6 +1,6 @@
 #include "model/readers_writers.h"
 
-#include "app/text.h"
+#include "base/text.h"
 #include "link/link_result.h"
 #include "model/ups_model.h"
 

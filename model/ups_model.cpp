@@ -1,8 +1,8 @@
 #include "model/ups_model.h"
 
-#include "app/clock.h"
-#include "app/logger.h"
-#include "app/text.h"
+#include "base/clock.h"
+#include "base/logger.h"
+#include "base/text.h"
 #include "items/function_set.h"
 #include "link/connection.h"
 

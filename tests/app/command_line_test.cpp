@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/logger.h"
 #include "app/varnel_app.h"
+#include "base/logger.h"
 #include "items/function_set.h"
 #include "link/port_discovery.h"
 #include "model/ups_model.h"

@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "app/clock.h"
-#include "app/notifier.h"
 #include "app/varnel_app.h"
+#include "base/clock.h"
+#include "base/notifier.h"
 #include "definitions/catalogue.h"
 #include "items/function_set.h"
 #include "model/ups_model.h"
 #include "resources/strings/strings.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/fake_clocks.h"
+#include "tests/support/recording_notifier.h"
 #include "tests/support/scripted_connection.h"
 
 namespace varnel {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/clock.h"
-#include "app/notifier.h"
+#include "base/clock.h"
+#include "base/notifier.h"
 #include "model/ups_model.h"
 #include "tests/support/core_fixture.h"
 #include "tests/support/scripted_connection.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/notifier.h"
+#include "base/notifier.h"
 #include "definitions/expression_parser.h"
 #include "items/fs_clock.h"
 #include "items/fs_list_state.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/notifier.h"
+#include "base/notifier.h"
 #include "definitions/response_generator.h"
 #include "model/ups_model.h"
 #include "resources/strings/strings.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/clock.h"
-#include "app/notifier.h"
+#include "base/clock.h"
+#include "base/notifier.h"
 #include "definitions/fs_builder.h"
 #include "items/fs_clock.h"
 #include "items/fs_list_state.h"
@@ -9,6 +9,7 @@
 #include "model/ups_model.h"
 #include "resources/strings/strings.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/fake_clocks.h"
 #include "tests/support/scripted_connection.h"
 
 namespace varnel {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "layout/fake_layout_window.h"
 #include "tests/layout/layout_printers.h"
+#include "tests/support/fake_layout_window.h"
 
 namespace varnel {
 namespace {

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "layout/fake_layout_window.h"
 #include "tests/layout/layout_printers.h"
+#include "tests/support/fake_layout_window.h"
 
 namespace varnel {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cerrno>
 
-#include "link/fake_hid_backend.h"
-#include "link/fake_serial_port.h"
 #include "link/port_discovery.h"
+#include "tests/support/fake_hid_backend.h"
+#include "tests/support/fake_serial_port.h"
 
 namespace varnel {
 namespace {

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/notifier.h"
+#include "base/notifier.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/recording_notifier.h"
 #include "tests/support/scripted_connection.h"
 
 namespace varnel {

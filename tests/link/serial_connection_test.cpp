@@ -4,9 +4,10 @@
 
 #include <cerrno>
 
-#include "app/clock.h"
-#include "link/fake_serial_port.h"
+#include "base/clock.h"
 #include "link/port_discovery.h"
+#include "tests/support/fake_clocks.h"
+#include "tests/support/fake_serial_port.h"
 
 namespace varnel {
 namespace {

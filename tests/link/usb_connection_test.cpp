@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "link/fake_hid_backend.h"
+#include "tests/support/fake_hid_backend.h"
 #include "tests/support/log_capture.h"
 
 namespace varnel {

@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/notifier.h"
+#include "base/notifier.h"
 #include "definitions/catalogue.h"
 #include "items/fs_list_state.h"
 #include "model/model_factory.h"
 #include "model/ups_model.h"
 #include "resources/strings/strings.h"
+#include "tests/support/recording_notifier.h"
 #include "tools/vups/virtual_ups_connection.h"
 #include "tools/vups/vups_profile.h"
 

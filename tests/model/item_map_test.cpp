@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "app/clock.h"
-#include "app/notifier.h"
+#include "base/clock.h"
+#include "base/notifier.h"
 #include "definitions/fs_builder.h"
 #include "items/function_set.h"
 #include "model/model_factory.h"

@@ -4,13 +4,14 @@
 
 #include <set>
 
-#include "app/notifier.h"
+#include "base/notifier.h"
 #include "definitions/catalogue.h"
 #include "items/fs_list_state.h"
 #include "model/ups_model.h"
 #include "resources/strings/strings.h"
 #include "tests/support/core_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/recording_notifier.h"
 #include "tests/support/scripted_connection.h"
 
 namespace varnel {

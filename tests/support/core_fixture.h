@@ -8,9 +8,11 @@
 #include <string>
 #include <utility>
 
-#include "app/clock.h"
-#include "app/notifier.h"
+#include "base/clock.h"
+#include "base/notifier.h"
 #include "model/ups_model.h"
+#include "tests/support/fake_clocks.h"
+#include "tests/support/recording_notifier.h"
 #include "tests/support/scripted_connection.h"
 
 namespace varnel::test {

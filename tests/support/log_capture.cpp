@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/logger.h"
+#include "base/logger.h"
 
 namespace varnel::test {
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "app/logger.h"
+#include "base/logger.h"
 #include "resources/strings/strings.h"
 
 int main(int argc, char** argv) {

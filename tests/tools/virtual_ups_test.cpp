@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/clock.h"
+#include "base/clock.h"
+#include "tests/support/fake_clocks.h"
 
 namespace varnel::vups {
 namespace {

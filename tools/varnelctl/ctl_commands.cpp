@@ -13,9 +13,9 @@
 #include <set>
 #include <sstream>
 
-#include "app/text.h"
 #include "app/varnel_app.h"
 #include "app/workflows.h"
+#include "base/text.h"
 #include "items/fs_list_state.h"
 #include "link/connect_targets.h"
 #include "link/connection.h"

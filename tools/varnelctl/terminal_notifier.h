@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/notifier.h"
+#include "base/notifier.h"
 
 namespace varnel::ctl {
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/text.h"
+#include "base/text.h"
 
 namespace varnel::vups {
 namespace {

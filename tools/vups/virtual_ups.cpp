@@ -6,7 +6,7 @@
 #include <ctime>
 #include <vector>
 
-#include "app/clock.h"
+#include "base/clock.h"
 
 namespace varnel::vups {
 namespace {

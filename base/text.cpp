@@ -1,4 +1,4 @@
-#include "app/text.h"
+#include "base/text.h"
 
 #include <iconv.h>
 
@@ -109,14 +109,6 @@ size_t CodePointCount(std::string_view utf8) {
     size_t count = 0;
     for (size_t pos = 0; pos < utf8.size(); pos += SequenceLength(utf8, pos)) ++count;
     return count;
-}
-
-bool NextCodePoint(std::string_view utf8, size_t& pos, std::string& out) {
-    if (pos >= utf8.size()) return false;
-    size_t len = SequenceLength(utf8, pos);
-    out.append(utf8.substr(pos, len));
-    pos += len;
-    return true;
 }
 
 std::string FirstCodePoints(std::string_view utf8, size_t n) {

@@ -1,32 +1,6 @@
-#include "app/notifier.h"
-
-#include <cstdio>
+#include "tests/support/recording_notifier.h"
 
 namespace varnel {
-namespace {
-
-class StderrNotifier : public Notifier {
-public:
-    void ShowError(const std::string& text, const std::string& caption) override {
-        if (caption.empty())
-            std::fprintf(stderr, "varnel: %s\n", text.c_str());
-        else
-            std::fprintf(stderr, "varnel: %s: %s\n", caption.c_str(), text.c_str());
-    }
-    Answer AskYesNo(const std::string&, const std::string&) override { return Answer::No; }
-    Answer AskYesNoCancel(const std::string&, const std::string&) override {
-        return Answer::Cancel;
-    }
-    Answer AskOkCancel(const std::string&, const std::string&) override { return Answer::Cancel; }
-};
-
-StderrNotifier defaultNotifier;
-Notifier* current = &defaultNotifier;
-
-}  // namespace
-
-Notifier& TheNotifier() { return *current; }
-void SetNotifier(Notifier* notifier) { current = notifier ? notifier : &defaultNotifier; }
 
 void RecordingNotifier::ShowError(const std::string& text, const std::string& caption) {
     messages.push_back({Message::Error, text, caption});

@@ -1,4 +1,4 @@
-#include "link/fake_hid_backend.h"
+#include "tests/support/fake_hid_backend.h"
 
 #include <cerrno>
 

@@ -1,11 +1,11 @@
-#include "app/logger.h"
+#include "base/logger.h"
 
 #include <sys/stat.h>
 
 #include <cstdarg>
 
-#include "app/clock.h"
-#include "app/text.h"
+#include "base/clock.h"
+#include "base/text.h"
 
 namespace varnel {
 

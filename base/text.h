@@ -31,9 +31,6 @@ size_t ValidUtf8Sequence(std::string_view utf8, size_t pos);
 size_t CodePointCount(std::string_view utf8);
 // The first n code points of the text.
 std::string FirstCodePoints(std::string_view utf8, size_t n);
-// Code point at a time: appends the next code point starting at pos to out and advances pos.
-// Returns false at the end.
-bool NextCodePoint(std::string_view utf8, size_t& pos, std::string& out);
 
 // UTF-8 to code page 932 (Shift-JIS as Windows defines it). A character that CP932 cannot
 // represent becomes "?", as the Windows conversion does.

@@ -1,11 +1,12 @@
-#include "app/logger.h"
+#include "base/logger.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "app/clock.h"
+#include "base/clock.h"
+#include "tests/support/fake_clocks.h"
 #include "tests/support/log_capture.h"
 
 namespace varnel {

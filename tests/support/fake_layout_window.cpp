@@ -1,4 +1,4 @@
-#include "layout/fake_layout_window.h"
+#include "tests/support/fake_layout_window.h"
 
 #include "layout/wnd_resizer.h"
 

@@ -1,8 +1,8 @@
-#include "link/fake_serial_port.h"
+#include "tests/support/fake_serial_port.h"
 
 #include <cerrno>
 
-#include "app/clock.h"
+#include "base/clock.h"
 
 namespace varnel {
 
