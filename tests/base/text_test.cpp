@@ -34,6 +34,32 @@ TEST(TextTest, FormatMessageNeverInterpretsItsArguments) {
     EXPECT_EQ(FormatMessage("%d %% %x %s", {5}), "5 % %x %s");
 }
 
+TEST(TextTest, FormatMessageAppliesFieldsAndConvertsWhatDoesNotFit) {
+    struct Case {
+        const char* format;
+        FormatArg arg;
+        const char* expected;
+    } cases[] = {
+        {"%03d", 30, "030"},
+        {"%04d", 5, "0005"},
+        {"%d%%", 50, "50%"},
+        {"%.1fV", 24.0, "24.0V"},
+        {"%.1fV", 240, "240.0V"},        // an integer for a real field
+        {"%dV", 24.5, "24V"},            // a real number for an integer field is cut
+        {"%d sec.", "abc", "abc sec."},  // a text for a number is inserted as it stands
+        {"%s sec.", 7, "7 sec."},
+        {"%-4s|", "ab", "ab  |"},
+        {"%.2s", "abcd", "ab"},
+        {"%u", -1, "18446744073709551615"},
+        {"%#x %n", 5, "%#x %n"},          // unsupported sequences are copied
+        {"%99999999d", 5, "%99999999d"},  // no unbounded field
+        {"%.65f", 1.0, "%.65f"},
+        {"%", 5, "%"},
+        {"%5", 5, "%5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatMessage(c.format, {c.arg}), c.expected) << c.format;
+}
+
 TEST(TextTest, IntegerRule) {
     struct Case {
         const char* text;
