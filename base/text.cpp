@@ -214,6 +214,12 @@ std::string FirstCodePoints(std::string_view utf8, size_t n) {
     return std::string(utf8.substr(0, pos));
 }
 
+std::string LastCodePoints(std::string_view utf8, size_t n) {
+    size_t count = CodePointCount(utf8);
+    if (count <= n) return std::string(utf8);
+    return std::string(utf8.substr(FirstCodePoints(utf8, count - n).size()));
+}
+
 std::string Utf8ToCp932(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8, "?"); }
 
 std::string Cp932ToUtf8(std::string_view cp932) {

@@ -39,6 +39,8 @@ size_t ValidUtf8Sequence(std::string_view utf8, size_t pos);
 size_t CodePointCount(std::string_view utf8);
 // The first n code points of the text.
 std::string FirstCodePoints(std::string_view utf8, size_t n);
+// The last n code points of the text.
+std::string LastCodePoints(std::string_view utf8, size_t n);
 
 // UTF-8 to code page 932 (Shift-JIS as Windows defines it). A character that CP932 cannot
 // represent becomes "?", as the Windows conversion does.

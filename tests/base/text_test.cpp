@@ -26,6 +26,8 @@ TEST(TextTest, CodePointsCountCharactersNotBytes) {
     EXPECT_EQ(CodePointCount("Si ?"), 4u);
     EXPECT_EQ(CodePointCount("秒秒"), 2u);
     EXPECT_EQ(FirstCodePoints("秒ab秒", 3), "秒ab");
+    EXPECT_EQ(LastCodePoints("秒ab秒", 3), "ab秒");
+    EXPECT_EQ(LastCodePoints("ab", 3), "ab");
 }
 
 TEST(TextTest, FormatMessageNeverInterpretsItsArguments) {
