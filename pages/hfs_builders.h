@@ -73,30 +73,31 @@ private:
     std::unique_ptr<Data> data;
 };
 
-// The memo edit: the page's text variable through a converter that drops the filling blanks.
-class CHFSMemoBuilder : public CHFSBuilder {
+// A builder whose binder works on one page variable.
+template <typename T>
+class CHFSVariableBuilder : public CHFSBuilder {
 public:
-    CHFSMemoBuilder(CString key, std::unique_ptr<DisplayConverter> display,
-                    std::vector<IControl*> controls, CString& variable)
+    CHFSVariableBuilder(CString key, std::unique_ptr<DisplayConverter> display,
+                        std::vector<IControl*> controls, T& variable)
         : CHFSBuilder(std::move(key), std::move(display), std::move(controls)),
           variable(variable) {}
-    std::unique_ptr<CHFSBase> Create() override;
 
-private:
-    CString& variable;
+protected:
+    T& variable;
+};
+
+// The memo edit: the page's text variable through a converter that drops the filling blanks.
+class CHFSMemoBuilder : public CHFSVariableBuilder<CString> {
+public:
+    using CHFSVariableBuilder::CHFSVariableBuilder;
+    std::unique_ptr<CHFSBase> Create() override;
 };
 
 // A date picker over the page's date variable.
-class CHFSDateBuilder : public CHFSBuilder {
+class CHFSDateBuilder : public CHFSVariableBuilder<COleDateTime> {
 public:
-    CHFSDateBuilder(CString key, std::unique_ptr<DisplayConverter> display,
-                    std::vector<IControl*> controls, COleDateTime& variable)
-        : CHFSBuilder(std::move(key), std::move(display), std::move(controls)),
-          variable(variable) {}
+    using CHFSVariableBuilder::CHFSVariableBuilder;
     std::unique_ptr<CHFSBase> Create() override;
-
-private:
-    COleDateTime& variable;
 };
 
 // Four check boxes (the first four controls).
@@ -107,16 +108,10 @@ public:
 };
 
 // The BU delay edit over the page's text variable.
-class CHFSDBUBuilder : public CHFSBuilder {
+class CHFSDBUBuilder : public CHFSVariableBuilder<CString> {
 public:
-    CHFSDBUBuilder(CString key, std::unique_ptr<DisplayConverter> display,
-                   std::vector<IControl*> controls, CString& variable)
-        : CHFSBuilder(std::move(key), std::move(display), std::move(controls)),
-          variable(variable) {}
+    using CHFSVariableBuilder::CHFSVariableBuilder;
     std::unique_ptr<CHFSBase> Create() override;
-
-private:
-    CString& variable;
 };
 
 // A time row over the page's mode, seconds and minutes variables; seven controls.

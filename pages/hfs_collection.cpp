@@ -106,7 +106,15 @@ void CHFSs::UIfromFile() {
 bool CHFSs::IsValid() {
     for (auto& [key, binder] : binders) {
         CFunctionSet* item = binder->GetFS();
-        if (!item || binder->IsValid()) continue;
+        if (!item) continue;
+        bool valid = false;
+        try {
+            valid = binder->IsValid();
+        } catch (ErrorCode) {
+            // Input that makes no setting text (a list index without a value) is invalid
+            // input of this row, not a failure of the whole check.
+        }
+        if (valid) continue;
         binder->SetFocus();
         ShowItemError(kIdsInvalidValue, *item);
         return false;

@@ -36,8 +36,8 @@ public:
     void UIfromFS(bool setControls) override;
     // A failure shows the item and the error code and ends the phase.
     void UIfromFile() override;
-    // False at the first bound row whose input its item rejects; that row gets the focus and a
-    // message names it.
+    // False at the first bound row whose input its item rejects or that makes no setting text;
+    // that row gets the focus and a message names it.
     bool IsValid() override;
 
     size_t Size() const { return binders.size(); }

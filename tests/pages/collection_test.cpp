@@ -254,6 +254,14 @@ TEST_F(CollectionTest, ValidationStopsAtTheFirstInvalidBoundRow) {
               std::vector<std::string>{"Invalid value : Battery Life Counter"});
     EXPECT_EQ(radios2[0].focusCount, 1);
     EXPECT_EQ(radios3[0].focusCount, 0);
+
+    // A list index without a value is invalid input of its row.
+    notifier.messages.clear();
+    backup = 0;
+    int time = 8;
+    AddNarrowList(time, radios1, shown);
+    EXPECT_FALSE(hfs.IsValid());
+    EXPECT_EQ(notifier.ErrorTexts(), std::vector<std::string>{"Invalid value : BS signal time"});
 }
 
 }  // namespace

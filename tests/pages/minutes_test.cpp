@@ -34,60 +34,62 @@ struct Code {
     const char* code;
 };
 
-TEST_F(MinutesTest, TwoCharacterCodes) {
-    Connect("zc-4dk");  // "OBD" takes two-character codes
-    auto binder = Row("OBD", false);
-    const Code made[] = {
-        {1, 7, 1, ":7"},  {1, 9, 1, ":9"}, {1, 10, 1, ".2"}, {1, 12, 1, ".2"},
-        {1, 54, 1, ".9"}, {2, 1, 5, "05"}, {0, 7, 5, "00"},
+TEST_F(MinutesTest, CodesBothWays) {
+    Connect("zc-4dk");  // "OBD" takes two-character codes, "BUT" four-character ones
+    struct Form {
+        const char* key;
+        bool fourDigits;
+        std::vector<Code> made;  // the variables -> the code
+        std::vector<Code> read;  // the code -> the variables, from mode 2, 33 s, 44 min
+    } forms[] = {
+        {"OBD",
+         false,
+         {{1, 7, 1, ":7"},
+          {1, 9, 1, ":9"},
+          {1, 10, 1, ".2"},
+          {1, 12, 1, ".2"},
+          {1, 54, 1, ".9"},
+          {2, 1, 5, "05"},
+          {0, 7, 5, "00"}},
+         {{0, 33, 44, ".0"},
+          {0, 33, 44, ":0"},
+          {0, 33, 44, "00"},
+          {1, 30, 44, ".5"},
+          {1, 7, 44, ":7"},
+          {2, 33, 5, "05"},
+          {2, 33, 44, "123"} /* kept */,
+          {2, 33, 44, ""} /* kept */}},
+        {"BUT",
+         true,
+         {{1, 12, 1, ":012"}, {2, 1, 120, "0120"}, {0, 12, 120, "0000"}},
+         {{1, 60, 44, ".010"},
+          {1, 120, 44, ":120"},
+          {0, 33, 44, ":000"},
+          {0, 33, 44, "0000"},
+          {2, 33, 120, "0120"},
+          {2, 33, 44, "120"} /* kept */,
+          {2, 33, 44, "00"} /* kept */}},
     };
-    for (const auto& c : made) {
-        Set(c.mode, c.seconds, c.minutes);
-        EXPECT_EQ(binder->GetUIValue(), c.code) << c.mode << " " << c.seconds << " " << c.minutes;
-    }
-    const Code read[] = {
-        {0, 33, 44, ".0"},
-        {0, 33, 44, ":0"},
-        {0, 33, 44, "00"},
-        {1, 30, 44, ".5"},
-        {1, 7, 44, ":7"},
-        {2, 33, 5, "05"},
-        {2, 33, 44, "123"} /* kept */,
-        {2, 33, 44, ""} /* kept */,
-    };
-    for (const auto& c : read) {
-        Set(2, 33, 44);
-        binder->SetUIValue(c.code);
-        EXPECT_EQ(mode, c.mode) << c.code;
-        EXPECT_EQ(seconds, c.seconds) << c.code;
-        EXPECT_EQ(minutes, c.minutes) << c.code;
+    for (const auto& form : forms) {
+        auto binder = Row(form.key, form.fourDigits);
+        for (const auto& c : form.made) {
+            Set(c.mode, c.seconds, c.minutes);
+            EXPECT_EQ(binder->GetUIValue(), c.code)
+                << c.mode << " " << c.seconds << " " << c.minutes;
+        }
+        for (const auto& c : form.read) {
+            Set(2, 33, 44);
+            binder->SetUIValue(c.code);
+            EXPECT_EQ(mode, c.mode) << c.code;
+            EXPECT_EQ(seconds, c.seconds) << c.code;
+            EXPECT_EQ(minutes, c.minutes) << c.code;
+        }
     }
 
+    auto binder = Row("OBD", false);
     Set(1, 10, 1);
     binder->FSfromUI();
     EXPECT_EQ(Item("OBD").GetValue(), ".2");
-}
-
-TEST_F(MinutesTest, FourCharacterCodes) {
-    Connect("zc-4dk");  // "BUT" takes four-character codes
-    auto binder = Row("BUT", true);
-    const Code made[] = {{1, 12, 1, ":012"}, {2, 1, 120, "0120"}, {0, 12, 120, "0000"}};
-    for (const auto& c : made) {
-        Set(c.mode, c.seconds, c.minutes);
-        EXPECT_EQ(binder->GetUIValue(), c.code) << c.code;
-    }
-    const Code read[] = {
-        {1, 60, 44, ".010"},          {1, 120, 44, ":120"}, {0, 33, 44, ":000"},
-        {0, 33, 44, "0000"},          {2, 33, 120, "0120"}, {2, 33, 44, "120"} /* kept */,
-        {2, 33, 44, "00"} /* kept */,
-    };
-    for (const auto& c : read) {
-        Set(2, 33, 44);
-        binder->SetUIValue(c.code);
-        EXPECT_EQ(mode, c.mode) << c.code;
-        EXPECT_EQ(seconds, c.seconds) << c.code;
-        EXPECT_EQ(minutes, c.minutes) << c.code;
-    }
 }
 
 TEST_F(MinutesTest, NormalizingBringsTheEditsIntoRange) {
