@@ -3,22 +3,19 @@
 #include "base/logger.h"
 #include "definitions/catalogue.h"
 #include "link/port_discovery.h"
+#include "model/current_model.h"
 #include "model/model_factory.h"
 #include "model/ups_model.h"
 
 namespace varnel {
 namespace {
 CVarnelApp* current = nullptr;
-bool decimalOutputVoltage = false;
 }  // namespace
 
 CUPSModelFactory& ModelFactory() {
     static CUPSModelFactory factory;
     return factory;
 }
-
-bool DecimalOutputVoltageMode() { return decimalOutputVoltage; }
-void SetDecimalOutputVoltageMode(bool on) { decimalOutputVoltage = on; }
 
 void ConfigureLog(const CVarnelCommandLineInfo& commandLine) {
     CLogger& log = CLogger::GetInstance();
@@ -37,8 +34,11 @@ CVarnelApp::CVarnelApp() {
 }
 
 CVarnelApp::~CVarnelApp() {
+    if (current == this) {
+        SetCurrentModel(nullptr);
+        current = nullptr;
+    }
     model_.reset();
-    if (current == this) current = nullptr;
 }
 
 CVarnelApp* CVarnelApp::Current() { return current; }
@@ -51,8 +51,11 @@ void CVarnelApp::InitInstance(const CVarnelCommandLineInfo& commandLine) {
 }
 
 bool CVarnelApp::ReplaceModel(const std::string& modelName, const std::string& firmware) {
+    // No one may reach the old model through the process-wide pointer once it is gone.
+    if (current == this) SetCurrentModel(nullptr);
     model_.reset();
     model_ = ModelFactory().BuildModel(modelName, firmware);
+    if (current == this) SetCurrentModel(model_.get());
     return true;
 }
 

@@ -15,10 +15,6 @@ class CUPSModelFactory;
 // The one model factory, built on first use and kept for the whole run.
 CUPSModelFactory& ModelFactory();
 
-// Set by identification when the model reports its output voltage in tenths of a volt.
-bool DecimalOutputVoltageMode();
-void SetDecimalOutputVoltageMode(bool on);
-
 class CVarnelApp {
 public:
     CVarnelApp();
@@ -29,8 +25,9 @@ public:
     // initial model for an empty model name so every page has items before a UPS is connected.
     void InitInstance(const CVarnelCommandLineInfo& commandLine);
 
-    // Replaces the current model by one built for the model name and firmware text.
-    // Throws what building throws; the old model is gone either way.
+    // Replaces the current model by one built for the model name and firmware text, and
+    // publishes it as the process's current model (CurrentModel) when this is the application
+    // object of the process. Throws what building throws; the old model is gone either way.
     bool ReplaceModel(const std::string& modelName, const std::string& firmware);
 
     CUPSModel* GetModel() const { return model_.get(); }

@@ -5,11 +5,13 @@
 #include "app/varnel_app.h"
 #include "base/logger.h"
 #include "base/text.h"
+#include "items/fs_clock.h"
 #include "items/function_set.h"
 #include "link/connect_targets.h"
 #include "link/connection.h"
 #include "link/serial_connection.h"
 #include "link/usb_connection.h"
+#include "model/current_model.h"
 #include "model/ups_model.h"
 #include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"
@@ -87,11 +89,6 @@ bool RestoreFactorySettings() {
     std::string answer;
     LinkResult result = SendDirectCommand("D", answer, LoadString(kIdsRestoreFailed));
     return result == kLinkOk && answer.compare(0, 2, "OK") == 0;
-}
-
-std::string ClockCommandTime(const LocalTime& t) {
-    return StringPrintf("%02d%d%02d%02d%02d%02d%02d", t.year % 100, t.weekday == 0 ? 7 : t.weekday,
-                        t.month, t.day, t.hour, t.minute, t.second);
 }
 
 namespace {

@@ -30,9 +30,6 @@ Identification IdentifyModel(CVarnelApp& app, const std::string& previousFirmwar
 // Sends "D"; true when the UPS answered "OK...". A refusal shows string 135.
 bool RestoreFactorySettings();
 
-// "%y%w%m%d%H%M%S" of a local time, the weekday of a Sunday written "7".
-std::string ClockCommandTime(const LocalTime& t);
-
 // The page actions. Each writes its item, invalidates the cache and reads the item back;
 // errors (ErrorCode) reach the caller. False when the model has no such item.
 bool SyncClock(CUPSModel& model);            // "RRTCWR": the PC's local time now

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <vector>
 
@@ -30,6 +31,104 @@ std::string StringPrintf(const char* format, ...) {
     return out;
 }
 
+namespace {
+
+// Widths and precisions above this are no format of the program's; such a sequence is copied
+// as it stands rather than making a text of unbounded size.
+constexpr int kMaxFieldSize = 64;
+
+// One "%[flags][width][.precision]type" sequence of a message format.
+struct Conversion {
+    std::string flags;
+    int width = -1;
+    int precision = -1;
+    char type = 0;
+    size_t length = 0;  // characters of the sequence, "%" included
+};
+
+bool ReadFieldSize(std::string_view format, size_t& i, int& size) {
+    size = 0;
+    while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
+        size = size * 10 + (format[i++] - '0');
+        if (size > kMaxFieldSize) return false;
+    }
+    return true;
+}
+
+// Parses the sequence that starts with the "%" at pos; false when no supported one starts there.
+bool ParseConversion(std::string_view format, size_t pos, Conversion& c) {
+    size_t i = pos + 1;
+    while (i < format.size() && std::string_view("-+ 0#").find(format[i]) != std::string_view::npos)
+        c.flags += format[i++];
+    if (i < format.size() && format[i] >= '0' && format[i] <= '9' &&
+        !ReadFieldSize(format, i, c.width))
+        return false;
+    if (i < format.size() && format[i] == '.') {
+        ++i;
+        if (!ReadFieldSize(format, i, c.precision)) return false;
+    }
+    if (i >= format.size() ||
+        std::string_view("sdiufFeEgG").find(format[i]) == std::string_view::npos)
+        return false;
+    c.type = format[i];
+    c.length = i + 1 - pos;
+    return true;
+}
+
+// Formats one value with a sequence built here from checked parts (so never a foreign format).
+std::string FormatField(const char* spec, ...) {
+    va_list args;
+    va_start(args, spec);
+    std::string out = VStringPrintf(spec, args);
+    va_end(args);
+    return out;
+}
+
+// The sequence for vsnprintf: only the flags that the conversion defines.
+std::string Spec(const Conversion& c, std::string_view allowedFlags, const char* length,
+                 char type) {
+    std::string spec = "%";
+    for (char f : c.flags)
+        if (allowedFlags.find(f) != std::string_view::npos) spec += f;
+    if (c.width >= 0) spec += std::to_string(c.width);
+    if (c.precision >= 0) spec += "." + std::to_string(c.precision);
+    return spec + length + type;
+}
+
+long long ToInteger(double value) {
+    if (!(value == value)) return 0;  // NaN
+    if (value >= 9.2e18) return LLONG_MAX;
+    if (value <= -9.2e18) return LLONG_MIN;
+    return static_cast<long long>(value);
+}
+
+std::string FormatArgument(const Conversion& c, const FormatArg& arg) {
+    switch (c.type) {
+        case 's':
+            if (arg.isText && c.width < 0 && c.precision < 0) return arg.text;
+            if (arg.isText) return FormatField(Spec(c, "-", "", 's').c_str(), arg.text.c_str());
+            if (arg.isReal) return FormatField("%g", arg.real);
+            return std::to_string(arg.number);
+        case 'd':
+        case 'i':
+        case 'u': {
+            if (arg.isText) return arg.text;
+            long long n = arg.isReal ? ToInteger(arg.real) : arg.number;
+            if (c.type == 'u')
+                return FormatField(Spec(c, "-0", "ll", 'u').c_str(),
+                                   static_cast<unsigned long long>(n));
+            return FormatField(Spec(c, "-+ 0", "ll", 'd').c_str(), n);
+        }
+        default: {
+            if (arg.isText) return arg.text;
+            double x = arg.isReal ? arg.real : static_cast<double>(arg.number);
+            return FormatField(Spec(c, "-+ 0#", "", c.type).c_str(), x);
+        }
+    }
+}
+
+}  // namespace
+
 std::string FormatMessage(std::string_view format, std::initializer_list<FormatArg> args) {
     std::string out;
     auto next = args.begin();
@@ -39,17 +138,15 @@ std::string FormatMessage(std::string_view format, std::initializer_list<FormatA
             out += c;
             continue;
         }
-        char spec = format[i + 1];
-        if (spec == '%') {
+        if (format[i + 1] == '%') {
             out += '%';
             ++i;
-        } else if ((spec == 's' || spec == 'd') && next != args.end()) {
-            if (next->isText)
-                out += next->text;
-            else
-                out += std::to_string(next->number);
-            ++next;
-            ++i;
+            continue;
+        }
+        Conversion conversion;
+        if (next != args.end() && ParseConversion(format, i, conversion)) {
+            out += FormatArgument(conversion, *next++);
+            i += conversion.length - 1;
         } else {
             out += c;
         }
@@ -115,6 +212,12 @@ std::string FirstCodePoints(std::string_view utf8, size_t n) {
     size_t pos = 0;
     for (size_t i = 0; i < n && pos < utf8.size(); ++i) pos += SequenceLength(utf8, pos);
     return std::string(utf8.substr(0, pos));
+}
+
+std::string LastCodePoints(std::string_view utf8, size_t n) {
+    size_t count = CodePointCount(utf8);
+    if (count <= n) return std::string(utf8);
+    return std::string(utf8.substr(FirstCodePoints(utf8, count - n).size()));
 }
 
 std::string Utf8ToCp932(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8, "?"); }

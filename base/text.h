@@ -12,16 +12,24 @@ namespace varnel {
 std::string StringPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string VStringPrintf(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
-// printf with a format taken from the string table (so the compiler cannot check it). Only "%s",
-// "%d" and "%%" are honoured, each "%s" takes the next text and each "%d" the next integer; any
-// other "%" sequence is copied as it stands. Arguments are never interpreted as formats.
+// printf with a format taken from the string table or a page (so the compiler cannot check it).
+// Each "%[flags][width][.precision]type" with type s, d, i, u, f, F, e, E, g or G takes the next
+// argument, which is converted to what the type asks for (a real number for "%d" is cut to an
+// integer, an integer for "%.1f" becomes a real number); a text for a numeric type is inserted
+// as it stands. "%%" is one "%". Any other "%" sequence, a width or precision above 64, or a
+// sequence without an argument left is copied as it stands. Arguments are never interpreted as
+// formats.
 struct FormatArg {
     FormatArg(const std::string& s) : text(s), isText(true) {}
     FormatArg(const char* s) : text(s), isText(true) {}
     FormatArg(int n) : number(n) {}
+    FormatArg(long long n) : number(n) {}
+    FormatArg(double x) : real(x), isReal(true) {}
     std::string text;
     long long number = 0;
+    double real = 0;
     bool isText = false;
+    bool isReal = false;
 };
 std::string FormatMessage(std::string_view format, std::initializer_list<FormatArg> args);
 
@@ -31,6 +39,8 @@ size_t ValidUtf8Sequence(std::string_view utf8, size_t pos);
 size_t CodePointCount(std::string_view utf8);
 // The first n code points of the text.
 std::string FirstCodePoints(std::string_view utf8, size_t n);
+// The last n code points of the text.
+std::string LastCodePoints(std::string_view utf8, size_t n);
 
 // UTF-8 to code page 932 (Shift-JIS as Windows defines it). A character that CP932 cannot
 // represent becomes "?", as the Windows conversion does.

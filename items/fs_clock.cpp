@@ -67,6 +67,11 @@ std::string ClockStatus(const std::string& answer, const LocalTime& now) {
     return span + suffix;
 }
 
+std::string ClockCommandTime(const LocalTime& t) {
+    return StringPrintf("%02d%d%02d%02d%02d%02d%02d", t.year % 100, t.weekday == 0 ? 7 : t.weekday,
+                        t.month, t.day, t.hour, t.minute, t.second);
+}
+
 void CFSClock::Read() {
     if (!model || !readable || !readers) return;
     std::string answer;

@@ -19,6 +19,10 @@ public:
     void Read() override;
 };
 
+// The text that sets the UPS clock to a local time: "%y%w%m%d%H%M%S", with the weekday of a
+// Sunday written "7" (the UPS counts Monday 1 to Sunday 7).
+std::string ClockCommandTime(const LocalTime& t);
+
 // The status text for a UPS clock answer ("%y%w%m%d%H%M%S") read at the given local time, in
 // the current language.
 std::string ClockStatus(const std::string& answer, const LocalTime& now);

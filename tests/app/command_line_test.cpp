@@ -6,6 +6,7 @@
 #include "base/logger.h"
 #include "items/function_set.h"
 #include "link/port_discovery.h"
+#include "model/current_model.h"
 #include "model/ups_model.h"
 
 namespace varnel {
@@ -75,6 +76,18 @@ TEST(StartUpTest, WithoutLogOptionNothingIsLoggedAndAnInitialModelExists) {
     EXPECT_EQ(items, 48);
     EXPECT_EQ(CVarnelApp::Current(), &app);
     SetExplicitPorts({});
+}
+
+TEST(StartUpTest, TheApplicationPublishesItsModelAsTheCurrentOne) {
+    {
+        CVarnelApp app;
+        app.ReplaceModel("", "");
+        EXPECT_EQ(CurrentModel(), app.GetModel());
+        app.ReplaceModel("ZC1500DK", "M:1.10");
+        EXPECT_EQ(CurrentModel(), app.GetModel());
+    }
+    // Gone with its owner: no one can reach a deleted model.
+    EXPECT_EQ(CurrentModel(), nullptr);
 }
 
 }  // namespace

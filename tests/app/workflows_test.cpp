@@ -7,6 +7,7 @@
 #include "base/notifier.h"
 #include "definitions/catalogue.h"
 #include "items/function_set.h"
+#include "model/current_model.h"
 #include "model/ups_model.h"
 #include "resources/strings/strings.h"
 #include "tests/support/core_fixture.h"
@@ -102,11 +103,6 @@ TEST_F(WorkflowsTest, RestoreNeedsAnOkAnswer) {
                       "The command to return all the UPS settings to default settings failed.");
         }
     }
-}
-
-TEST(ClockCommandTimeTest, SundayIsSeven) {
-    EXPECT_EQ(ClockCommandTime({2013, 10, 6, 13, 51, 40, 0, 0}), "1371006135140");
-    EXPECT_EQ(ClockCommandTime({2024, 1, 15, 9, 5, 7, 999, 1}), "2410115090507");
 }
 
 TEST_F(WorkflowsTest, PageActionsWriteThenReadBack) {

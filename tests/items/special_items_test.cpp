@@ -131,6 +131,11 @@ TEST_F(SpecialItemsTest, ClockStatusAgainstTheWallClock) {
     }
 }
 
+TEST(ClockCommandTimeTest, SundayIsSeven) {
+    EXPECT_EQ(ClockCommandTime({2013, 10, 6, 13, 51, 40, 0, 0}), "1371006135140");
+    EXPECT_EQ(ClockCommandTime({2024, 1, 15, 9, 5, 7, 999, 1}), "2410115090507");
+}
+
 TEST_F(SpecialItemsTest, ClockAsksTheUpsAfreshEveryRead) {
     conn->Answer("RRTC", "1351004135140");
     auto clock = Build(&model, "RRTCWR", "CLOCK", "CONST;1|CMD;RRTC", "");

@@ -20,6 +20,7 @@
 #include "link/connect_targets.h"
 #include "link/connection.h"
 #include "link/port_discovery.h"
+#include "model/current_model.h"
 #include "model/settings_file.h"
 #include "model/ups_model.h"
 #include "resources/strings/string_ids.h"
