@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack from the build folder and checks it: the control fields,
+# the dependencies computed from the shared libraries, the maintainer scripts, every file and
+# its mode, and lintian (no errors, no warnings).
+# Usage: check_deb.sh BUILD_DIR OUTPUT_DIR VERSION yes|no(desktop program built)
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+build=$1 out=$2 version=$3 gui=$4
+
+command -v dpkg-deb >/dev/null ||
+    skip "dpkg-deb is not installed: no Debian package can be built here"
+command -v dpkg-shlibdeps >/dev/null ||
+    skip "dpkg-shlibdeps is not installed (Debian package dpkg-dev; scripts/setup installs it)"
+
+rm -rf "$out"
+mkdir -p "$out"
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 ||
+    fail "cpack -G DEB:"$'\n'"$(cat "$out/cpack.log")"
+debs=("$out"/*.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    fail "cpack made ${#debs[@]} packages: ${debs[*]}"
+fi
+deb=${debs[0]}
+arch=$(dpkg --print-architecture)
+[ "$(basename "$deb")" = "varnel_${version}_${arch}.deb" ] || fail "package file $(basename "$deb")"
+
+# Control fields.
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = varnel ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), the project is $version"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
+for f in Maintainer Section Priority Description; do
+    [ -n "$(field $f)" ] || fail "no $f field"
+done
+# The dependencies come from the programs' shared libraries, not from a hand-written list.
+depends=$(field Depends)
+packages=$(sed -e 's/ *([^)]*)//g' -e 's/, */\n/g' <<<"$depends")
+needed="libc6 libstdc++6 libhidapi-hidraw0"
+[ "$gui" = yes ] && needed+=" libqt6widgets6"
+for package in $needed; do
+    grep -qxF "$package" <<<"$packages" || fail "Depends lacks $package: $depends"
+done
+
+# Maintainer scripts: present, executable, valid shell.
+control=$out/control
+dpkg-deb --control "$deb" "$control"
+for script in postinst postrm; do
+    [ -x "$control/$script" ] || fail "$script is missing or not executable"
+    sh -n "$control/$script" || fail "$script is not valid sh"
+done
+
+# Every file, with its mode and owner; directories aside.
+expected="-rwxr-xr-x root/root ./usr/bin/varnelctl
+-rwxr-xr-x root/root ./usr/bin/varnel-vups
+-rw-r--r-- root/root ./usr/lib/udev/rules.d/60-varnel.rules
+-rw-r--r-- root/root ./usr/share/bash-completion/completions/varnelctl
+-rw-r--r-- root/root ./usr/share/doc/varnel/README.md
+-rw-r--r-- root/root ./usr/share/doc/varnel/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/varnel/copyright
+-rw-r--r-- root/root ./usr/share/man/man1/varnelctl.1.gz
+-rw-r--r-- root/root ./usr/share/man/man1/varnel-vups.1.gz"
+if [ "$gui" = yes ]; then
+    expected+="
+-rwxr-xr-x root/root ./usr/bin/varnel
+-rw-r--r-- root/root ./usr/share/man/man1/varnel.1.gz
+-rw-r--r-- root/root ./usr/share/applications/varnel.desktop
+-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/varnel.svg"
+    for size in 16 24 32 48 64 128 256; do
+        expected+=$'\n'"-rw-r--r-- root/root ./usr/share/icons/hicolor/${size}x${size}/apps/varnel.png"
+    done
+fi
+files=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }')
+compare_lists "the expected files" "$expected" "$(basename "$deb")" "$files" ||
+    fail "the package's files are not the expected ones"
+
+# Compressed files really are gzip data, and the programs are stripped.
+data=$out/data
+dpkg-deb --extract "$deb" "$data"
+for gz in "$data"/usr/share/man/man1/*.gz "$data"/usr/share/doc/varnel/changelog.gz; do
+    gzip -t "$gz" || fail "$gz is not gzip data"
+done
+zcat "$data/usr/share/doc/varnel/changelog.gz" | head -1 | grep -q "^varnel ($version) " ||
+    fail "the changelog's latest entry is not for $version: $(zcat "$data/usr/share/doc/varnel/changelog.gz" | head -1)"
+for program in "$data"/usr/bin/*; do
+    if readelf -S "$program" | grep -q '\.debug_info'; then fail "$program is not stripped"; fi
+done
+
+if command -v lintian >/dev/null; then
+    # The tags are shown, info tags included; an error or a warning fails the check.
+    status=0
+    report=$(lintian --display-info --fail-on error,warning "$deb" 2>&1) || status=$?
+    grep -v '^running with root privileges' <<<"$report" || true
+    [ $status -eq 0 ] || fail "lintian reports errors or warnings (above)"
+else
+    echo "NOTE: lintian is not installed (scripts/setup installs it): lintian not run"
+fi
+echo "package $(basename "$deb"): ok"
