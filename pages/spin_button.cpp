@@ -189,7 +189,9 @@ void SpinButton::changeEvent(QEvent* event) {
 }
 
 bool SpinButton::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == buddy_ && event->type() == QEvent::KeyPress && isEnabled()) {
+    // The type first: the buddy also passes events here while it is being destroyed, when it is
+    // no QLineEdit any more.
+    if (event->type() == QEvent::KeyPress && watched == buddy_ && isEnabled()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
             Step(key->key() == Qt::Key_Up ? 1 : -1);
