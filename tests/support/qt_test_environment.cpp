@@ -1,5 +1,6 @@
-// The QApplication of the widget tests, made once for the whole test program. The test main
-// has chosen the offscreen platform.
+// The QApplication of a widget test program, made once for all its tests. The test main has
+// chosen the offscreen platform. Widget test programs link this as an object library, so that
+// the registration below is always part of the program.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,7 +16,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[20] = "dialogs_qt_tests";
+    char name_[16] = "varnel_qt_test";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> app_;
 };
