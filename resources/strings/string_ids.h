@@ -202,6 +202,19 @@ inline constexpr int kIdsTypeLS = 226;
 inline constexpr int kIdsTypeLAO = 228;
 inline constexpr int kIdsTypeBST = 252;
 
+// Texts the Linux program adds to the table, numbered from 301 on: the dialog framework's prompts
+// when a field cannot take what it holds, and the accessible names composed from a row's label.
+inline constexpr int kIdsPromptWholeNumber = 301;
+inline constexpr int kIdsPromptWholeNumberRange = 302;
+inline constexpr int kIdsPromptMaxCharacters = 303;
+inline constexpr int kIdsPromptSelectChoice = 304;
+inline constexpr int kIdsPromptDate = 305;
+// "%s: %s": a label followed by a text that belongs to it (a field and its prompt, a row and one
+// of its options).
+inline constexpr int kIdsLabelAndText = 306;
+inline constexpr int kIdsAccessibleCurrentValue = 307;
+inline constexpr int kIdsAccessibleUpDown = 308;
+
 // Every id of the string table, in increasing order.
 // clang-format off
 inline constexpr std::array kAllStringIds = {
@@ -238,7 +251,9 @@ inline constexpr std::array kAllStringIds = {
     kIdsLabelBatteryUnit2, kIdsLabelDrySignal1, kIdsLabelDrySignal2, kIdsLabelDrySignal3,
     kIdsTipSignal1Bu, kIdsTipSignal1Bl, kIdsTipSignal1Tr, kIdsTipSignal1Wb, kIdsTipSignal2Bu,
     kIdsTipSignal2Bl, kIdsTipSignal2Tr, kIdsTipSignal2Wb, kIdsTipSignal3Bu, kIdsTipSignal3Bl,
-    kIdsTipSignal3Tr, kIdsTipSignal3Wb, kIdsLabelBMS};
+    kIdsTipSignal3Tr, kIdsTipSignal3Wb, kIdsLabelBMS, kIdsPromptWholeNumber,
+    kIdsPromptWholeNumberRange, kIdsPromptMaxCharacters, kIdsPromptSelectChoice, kIdsPromptDate,
+    kIdsLabelAndText, kIdsAccessibleCurrentValue, kIdsAccessibleUpDown};
 // clang-format on
 
 }  // namespace varnel

@@ -208,6 +208,15 @@ extern const std::vector<StringEntry> kStringsEnglish = {
     {kIdsTipSignal3Wb, "Battery weak. PIN8/RJ45"},
     // Setting label
     {kIdsLabelBMS, "BMS setting"},
+    // Prompts of the dialog data exchange and accessible names
+    {kIdsPromptWholeNumber, "Enter a whole number."},
+    {kIdsPromptWholeNumberRange, "Enter a whole number between %d and %d."},
+    {kIdsPromptMaxCharacters, "Enter no more than %d characters."},
+    {kIdsPromptSelectChoice, "Select one of the choices."},
+    {kIdsPromptDate, "Enter a valid date."},
+    {kIdsLabelAndText, "%s: %s"},
+    {kIdsAccessibleCurrentValue, "%s, current value"},
+    {kIdsAccessibleUpDown, "%s, up-down"},
 };
 
 }  // namespace varnel

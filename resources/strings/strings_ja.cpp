@@ -194,6 +194,15 @@ extern const std::vector<StringEntry> kStringsJapanese = {
     {kIdsTipSignal3Wb, "バッテリ劣化。PIN8/RJ45"},
     // Setting label
     {kIdsLabelBMS, "BMS設定"},
+    // Prompts of the dialog data exchange and accessible names
+    {kIdsPromptWholeNumber, "整数を入力してください。"},
+    {kIdsPromptWholeNumberRange, "%dから%dまでの整数を入力してください。"},
+    {kIdsPromptMaxCharacters, "%d文字以内で入力してください。"},
+    {kIdsPromptSelectChoice, "いずれかを選択してください。"},
+    {kIdsPromptDate, "正しい日付を入力してください。"},
+    {kIdsLabelAndText, "%s：%s"},
+    {kIdsAccessibleCurrentValue, "%s、現在値"},
+    {kIdsAccessibleUpDown, "%s、増減ボタン"},
 };
 
 }  // namespace varnel

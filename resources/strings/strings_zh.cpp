@@ -185,6 +185,15 @@ extern const std::vector<StringEntry> kStringsChinese = {
     {kIdsTipSignal3Wb, "电池老化。PIN8/RJ45"},
     // Setting label
     {kIdsLabelBMS, "BMS设置"},
+    // Prompts of the dialog data exchange and accessible names
+    {kIdsPromptWholeNumber, "请输入整数。"},
+    {kIdsPromptWholeNumberRange, "请输入%d到%d之间的整数。"},
+    {kIdsPromptMaxCharacters, "请输入不超过%d个字符。"},
+    {kIdsPromptSelectChoice, "请选择其中一项。"},
+    {kIdsPromptDate, "请输入有效的日期。"},
+    {kIdsLabelAndText, "%s：%s"},
+    {kIdsAccessibleCurrentValue, "%s，当前值"},
+    {kIdsAccessibleUpDown, "%s，增减按钮"},
 };
 
 }  // namespace varnel

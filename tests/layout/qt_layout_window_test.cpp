@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,7 +12,6 @@
 
 #include "layout/wnd_resizer.h"
 #include "tests/layout/layout_printers.h"
-#include "tests/support/qt_environment.h"
 
 namespace varnel {
 namespace {

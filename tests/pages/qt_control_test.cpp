@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "tests/support/qt_environment.h"
 
 namespace varnel {
 namespace {

@@ -76,11 +76,14 @@ std::vector<std::string> MachineReadParts(int id, std::string_view text) {
 }
 
 TEST(StringsTableTest, EveryLanguageHoldsExactlyTheKnownIdsOnce) {
-    // The table numbers its texts 101 to 270; these ids were never assigned.
+    // The system's table numbers its texts 101 to 270; these ids were never assigned. The texts
+    // the Linux program adds follow from 301 on, without gaps, so that they can never take an id
+    // of the system's range.
     const std::set<int> unassigned = {108, 109, 176, 177, 188, 190, 207, 254};
     std::set<int> expected;
     for (int id = 101; id <= 270; ++id)
         if (!unassigned.contains(id)) expected.insert(id);
+    for (int id = 301; id <= kAllStringIds.back(); ++id) expected.insert(id);
     const std::set<int> known(kAllStringIds.begin(), kAllStringIds.end());
     EXPECT_EQ(known.size(), kAllStringIds.size()) << "an id is listed twice";
     EXPECT_EQ(known, expected);
