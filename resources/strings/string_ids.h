@@ -214,6 +214,11 @@ inline constexpr int kIdsPromptDate = 305;
 inline constexpr int kIdsLabelAndText = 306;
 inline constexpr int kIdsAccessibleCurrentValue = 307;
 inline constexpr int kIdsAccessibleUpDown = 308;
+// The main window: the progress of a read or write in the status line ("%d/%d": the setting
+// being handled and how many there are), and the About box's version line.
+inline constexpr int kIdsProgressReading = 309;
+inline constexpr int kIdsProgressWriting = 310;
+inline constexpr int kIdsVersionFormat = 311;
 
 // Every id of the string table, in increasing order.
 // clang-format off
@@ -253,7 +258,8 @@ inline constexpr std::array kAllStringIds = {
     kIdsTipSignal2Bl, kIdsTipSignal2Tr, kIdsTipSignal2Wb, kIdsTipSignal3Bu, kIdsTipSignal3Bl,
     kIdsTipSignal3Tr, kIdsTipSignal3Wb, kIdsLabelBMS, kIdsPromptWholeNumber,
     kIdsPromptWholeNumberRange, kIdsPromptMaxCharacters, kIdsPromptSelectChoice, kIdsPromptDate,
-    kIdsLabelAndText, kIdsAccessibleCurrentValue, kIdsAccessibleUpDown};
+    kIdsLabelAndText, kIdsAccessibleCurrentValue, kIdsAccessibleUpDown, kIdsProgressReading,
+    kIdsProgressWriting, kIdsVersionFormat};
 // clang-format on
 
 }  // namespace varnel

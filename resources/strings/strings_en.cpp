@@ -217,6 +217,10 @@ extern const std::vector<StringEntry> kStringsEnglish = {
     {kIdsLabelAndText, "%s: %s"},
     {kIdsAccessibleCurrentValue, "%s, current value"},
     {kIdsAccessibleUpDown, "%s, up-down"},
+    // Main window: progress in the status line, version in the About box
+    {kIdsProgressReading, "Reading the settings %d/%d"},
+    {kIdsProgressWriting, "Writing the settings %d/%d"},
+    {kIdsVersionFormat, "Version %s"},
 };
 
 }  // namespace varnel

@@ -203,6 +203,10 @@ extern const std::vector<StringEntry> kStringsJapanese = {
     {kIdsLabelAndText, "%s：%s"},
     {kIdsAccessibleCurrentValue, "%s、現在値"},
     {kIdsAccessibleUpDown, "%s、増減ボタン"},
+    // Main window: progress in the status line, version in the About box
+    {kIdsProgressReading, "設定を読み込み中 %d/%d"},
+    {kIdsProgressWriting, "設定を書き込み中 %d/%d"},
+    {kIdsVersionFormat, "バージョン %s"},
 };
 
 }  // namespace varnel

@@ -194,6 +194,10 @@ extern const std::vector<StringEntry> kStringsChinese = {
     {kIdsLabelAndText, "%s：%s"},
     {kIdsAccessibleCurrentValue, "%s，当前值"},
     {kIdsAccessibleUpDown, "%s，增减按钮"},
+    // Main window: progress in the status line, version in the About box
+    {kIdsProgressReading, "正在读取设置 %d/%d"},
+    {kIdsProgressWriting, "正在写入设置 %d/%d"},
+    {kIdsVersionFormat, "版本 %s"},
 };
 
 }  // namespace varnel

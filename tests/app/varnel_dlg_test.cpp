@@ -1,0 +1,504 @@
+// The main window end to end, offscreen: the real window, the real serial link and varnel-vups
+// on a pseudo-terminal (--port); questions answered and messages recorded by the notifier.
+// Serial exchanges take a fifth of a second each, so the tests that only need a connected
+// window share one per suite.
+
+#include "app/varnel_dlg.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/about_dlg.h"
+#include "app/varnel_app.h"
+#include "app/version.h"
+#include "base/notifier.h"
+#include "items/function_set.h"
+#include "link/connection.h"
+#include "model/current_model.h"
+#include "model/ups_model.h"
+#include "pages/dialog_builder.h"
+#include "resources/strings/string_ids.h"
+#include "resources/strings/strings.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/recording_notifier.h"
+#include "tests/support/run_program.h"
+#include "tools/vups/vups_process.h"
+
+namespace varnel {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using Commands = std::vector<std::string>;
+
+// Control ids of the main window.
+enum : int {
+    kAutoConnect = 1000,
+    kPort = 1001,
+    kModel = 1002,
+    kSaveFile = 1004,
+    kLoadFile = 1005,
+    kTabs = 1006,
+    kReload = 1007,
+    kRestore = 1008,
+    kSaveToUps = 1009,
+    kStatus = 1014,
+    kExit = 1069,
+};
+
+// zc-dk's capability word CF3 with the read bit of the reboot delay (byte 1, bit 4) cleared:
+// "RBD" becomes a write-only setting, which "Save to UPS" asks about.
+constexpr char kCf3RbdWriteOnly[] = "10100010 01100011 11110110 11111101 *01";
+
+// The window with the file dialogs answered by the test.
+class TestWindow : public CVarnelDlg {
+public:
+    using CVarnelDlg::CVarnelDlg;
+    QString saveName;
+    QString loadName;
+
+protected:
+    QString AskSaveFileName() override { return saveName; }
+    QString AskLoadFileName() override { return loadName; }
+};
+
+// A virtual UPS, the application core and the main window.
+class Harness {
+public:
+    // With an empty profile no UPS is started and the only port to try does not exist.
+    explicit Harness(const std::string& profile, const Commands& upsOptions = {}) {
+        CVarnelCommandLineInfo commandLine;
+        if (profile.empty()) {
+            commandLine.ports = {dir.File("no-such-tty")};
+        } else {
+            Commands args = {"--profile", profile, "--transcript", dir.File("transcript.txt")};
+            args.insert(args.end(), upsOptions.begin(), upsOptions.end());
+            std::string error;
+            ups = std::make_unique<vups::VupsProcess>();
+            EXPECT_TRUE(ups->Start(VARNEL_VUPS_PROGRAM, args, error)) << error;
+            commandLine.ports = {ups->SlavePath()};
+        }
+        app.InitInstance(commandLine);
+        window = std::make_unique<TestWindow>(app);
+        window->show();
+    }
+    ~Harness() {
+        window.reset();
+        DropConnection();
+    }
+
+    template <typename T = QWidget>
+    T* Item(int id) const {
+        return DialogItem<T>(window.get(), id);
+    }
+    QString Text(int id) const { return Item<QLineEdit>(id)->text(); }
+    bool Enabled(int id) const { return Item(id)->isEnabled(); }
+    void Click(int id) { Item<QPushButton>(id)->click(); }
+
+    // Lets the timer steps run until none is pending, or until `step` is the one pending.
+    bool RunSteps(int step = 0) {
+        return QTest::qWaitFor(
+            [&] {
+                const int pending = window->PendingStep();
+                return step ? pending == step : pending == 0;
+            },
+            120000);
+    }
+    bool Connect() {
+        Click(kAutoConnect);
+        return RunSteps();
+    }
+
+    CUPSModel& Model() { return *app.GetModel(); }
+    CFunctionSet& Item(const char* key) { return *Model().GetFunctionSet(key); }
+
+    // The commands the UPS received, in order; Mark and Since give those after a point.
+    Commands Transcript() const {
+        Commands commands;
+        std::istringstream in(ReadFile(dir.File("transcript.txt")));
+        for (std::string line; std::getline(in, line);)
+            commands.push_back(line.substr(line.find('\t') + 1));
+        return commands;
+    }
+    size_t Mark() const { return Transcript().size(); }
+    Commands Since(size_t mark) const {
+        Commands all = Transcript();
+        return Commands(all.begin() + static_cast<long>(std::min(mark, all.size())), all.end());
+    }
+
+    TempDir dir;
+    std::unique_ptr<vups::VupsProcess> ups;
+    CVarnelApp app;
+    std::unique_ptr<TestWindow> window;
+};
+
+bool Has(const Commands& commands, const std::string& command) {
+    return std::find(commands.begin(), commands.end(), command) != commands.end();
+}
+
+// The buttons that only an identified UPS enables.
+constexpr int kIdentifiedButtons[] = {kLoadFile, kSaveFile, kReload, kRestore, kSaveToUps};
+
+// --- one connected window for the whole suite ---------------------------------------------
+
+class ConnectedWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SetNotifier(&notifier);
+        harness = new Harness("zc-dk", {"--answer", std::string("CF3=") + kCf3RbdWriteOnly});
+        ASSERT_TRUE(harness->Connect());
+    }
+    static void TearDownTestSuite() {
+        delete harness;
+        harness = nullptr;
+        SetNotifier(nullptr);
+    }
+    void SetUp() override {
+        ASSERT_NE(theConnection, nullptr) << "an earlier test left the window disconnected";
+        notifier.messages.clear();
+        notifier.answers.clear();
+    }
+
+    static RecordingNotifier notifier;
+    static Harness* harness;
+    Harness& h = *harness;
+};
+RecordingNotifier ConnectedWindowTest::notifier;
+Harness* ConnectedWindowTest::harness = nullptr;
+
+TEST_F(ConnectedWindowTest, AutoConnectShowsPortAndModelAndEnablesTheWorkflows) {
+    EXPECT_EQ(h.Text(kPort).toStdString(), h.ups->SlavePath());
+    EXPECT_EQ(h.Text(kModel), "ZC1500DK");
+    EXPECT_EQ(h.Text(kStatus), "");  // the read step removed its wait message
+    for (int id : kIdentifiedButtons) EXPECT_TRUE(h.Enabled(id)) << id;
+    EXPECT_TRUE(h.Enabled(kAutoConnect));
+    EXPECT_TRUE(h.Enabled(kExit));
+    // Identified, then every setting read.
+    const Commands sent = h.Transcript();
+    auto at = [&](const std::string& c) { return std::find(sent.begin(), sent.end(), c); };
+    ASSERT_TRUE(Has(sent, "Si ?"));
+    EXPECT_LT(at("Si ?"), at("FWV"));
+    EXPECT_LT(at("FWV"), at("Rbv ?"));
+    EXPECT_EQ(h.Item("SS").GetValue(), "2");
+    EXPECT_TRUE(notifier.messages.empty());
+}
+
+TEST_F(ConnectedWindowTest, ReadShowsItsProgressInTheStatusLine) {
+    // The read step lets timers run while it works (input waits): one samples the status line.
+    QStringList seen;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] { seen << h.Text(kStatus); });
+    h.Click(kReload);
+    EXPECT_EQ(h.Text(kStatus).toStdString(), LoadString(kIdsStatusReading));
+    sampler.start(0);
+    ASSERT_TRUE(h.RunSteps());
+    sampler.stop();
+    const qsizetype total =
+        static_cast<qsizetype>(std::count_if(seen.begin(), seen.end(), [](const QString& s) {
+            return s.startsWith("Reading the settings ");
+        }));
+    EXPECT_GT(total, 0) << seen.join(" | ").toStdString();
+    EXPECT_TRUE(seen.contains("Reading the settings 1/48"));
+    EXPECT_EQ(h.Text(kStatus), "");
+}
+
+TEST_F(ConnectedWindowTest, SaveToUpsWritesTheChangedSettingsThenReadsBack) {
+    h.Item("SS").SetValue("3");
+    h.Item("SS").SetChanged(true);
+    h.Item("OCD").SetValue("20");
+    h.Item("OCD").SetChanged(true);
+    notifier.QueueAnswer(Answer::Yes);  // write the settings
+    notifier.QueueAnswer(Answer::Yes);  // leave the write-only reboot delay alone
+    const size_t mark = h.Mark();
+    h.Click(kSaveToUps);
+    EXPECT_EQ(h.Text(kStatus).toStdString(), LoadString(kIdsStatusWriting));
+    ASSERT_TRUE(h.RunSteps());
+
+    ASSERT_EQ(notifier.messages.size(), 2u);
+    EXPECT_EQ(notifier.messages[0].kind, RecordingNotifier::Message::YesNo);
+    EXPECT_EQ(notifier.messages[0].caption, LoadString(kIdsConfirmWriteCaption));
+    EXPECT_EQ(notifier.messages[1].kind, RecordingNotifier::Message::YesNoCancel);
+    EXPECT_EQ(notifier.messages[1].text,
+              "The write-only items(Reboot Delay Time) will be not written.\n If you want to "
+              "write it, please choose [No].");
+    const Commands sent = h.Since(mark);
+    Commands writes;
+    for (const auto& c : sent)
+        if (c == "SS3" || c == "OCD20" || c.rfind("RBD", 0) == 0) writes.push_back(c);
+    EXPECT_EQ(writes, (Commands{"OCD20", "SS3"}));
+    // Then everything is read again and shows what the UPS holds now.
+    auto lastWrite = std::find(sent.begin(), sent.end(), "SS3");
+    EXPECT_NE(std::find(lastWrite, sent.end(), "Ss ?"), sent.end());
+    EXPECT_EQ(h.Item("SS").GetValue(), "3");
+    EXPECT_EQ(h.Text(kStatus), "");
+}
+
+TEST_F(ConnectedWindowTest, WriteOnlyQuestionDecidesWhetherItIsWritten) {
+    struct Case {
+        Answer answer;
+        bool written;
+        bool stepStarted;
+    } cases[] = {
+        {Answer::Cancel, false, false},
+        {Answer::Yes, false, true},
+        {Answer::No, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        h.Item("RBD").SetValue("045");
+        notifier.QueueAnswer(Answer::Yes);
+        notifier.QueueAnswer(c.answer);
+        const size_t mark = h.Mark();
+        h.Click(kSaveToUps);
+        EXPECT_EQ(h.window->PendingStep() == CVarnelDlg::kWriteStep, c.stepStarted);
+        ASSERT_TRUE(h.RunSteps());
+        const Commands sent = h.Since(mark);
+        EXPECT_EQ(Has(sent, "RBD045"), c.written);
+        if (!c.stepStarted) {
+            EXPECT_TRUE(sent.empty());
+        }
+    }
+}
+
+TEST_F(ConnectedWindowTest, NoToTheConfirmationWritesNothing) {
+    h.Item("SS").SetValue("1");
+    h.Item("SS").SetChanged(true);
+    notifier.QueueAnswer(Answer::No);
+    h.Click(kSaveToUps);
+    EXPECT_EQ(h.window->PendingStep(), 0);
+    EXPECT_EQ(notifier.messages.size(), 1u);
+    h.Item("SS").SetChanged(false);
+}
+
+TEST_F(ConnectedWindowTest, RestoreSendsDAndReadsAgain) {
+    notifier.QueueAnswer(Answer::No);
+    size_t mark = h.Mark();
+    h.Click(kRestore);
+    EXPECT_EQ(h.window->PendingStep(), 0);
+    EXPECT_EQ(notifier.messages.at(0).caption, LoadString(kIdsConfirmDefaultCaption));
+
+    h.Item("SS").SetValue("3");
+    h.Item("SS").SetChanged(true);
+    notifier.QueueAnswer(Answer::Yes);
+    notifier.QueueAnswer(Answer::Yes);
+    h.Click(kSaveToUps);
+    ASSERT_TRUE(h.RunSteps());
+    ASSERT_EQ(h.Item("SS").GetValue(), "3");
+
+    notifier.QueueAnswer(Answer::Yes);
+    mark = h.Mark();
+    h.Click(kRestore);
+    EXPECT_EQ(h.Text(kStatus).toStdString(), LoadString(kIdsStatusRestoring));
+    ASSERT_TRUE(h.RunSteps());
+    const Commands sent = h.Since(mark);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), "D");
+    EXPECT_TRUE(Has(sent, "Ss ?"));
+    EXPECT_EQ(h.Item("SS").GetValue(), "2");  // the profile's value again
+}
+
+TEST_F(ConnectedWindowTest, SaveFileThenLoadFileRoundTrip) {
+    const std::string path = h.dir.File("ups.dat");
+    h.window->saveName = QString::fromStdString(path);
+    h.Click(kSaveFile);
+    const std::string text = ReadFile(path);
+    EXPECT_NE(text.find("SS,2\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("RRTCWR"), std::string::npos);  // actions are never stored
+
+    std::ofstream(path, std::ios::binary) << "SS,3\r\nNOPE,1\r\nOCD,25\n";
+    h.window->loadName = QString::fromStdString(path);
+    const size_t mark = h.Mark();
+    h.Click(kLoadFile);
+    EXPECT_EQ(h.Item("SS").GetFileValue(), "3");
+    EXPECT_EQ(h.Item("OCD").GetFileValue(), "25");
+    EXPECT_TRUE(h.Since(mark).empty());  // nothing goes to the UPS
+    EXPECT_TRUE(notifier.messages.empty());
+}
+
+TEST_F(ConnectedWindowTest, FileDialogCancelledDoesNothing) {
+    h.window->saveName.clear();
+    h.window->loadName.clear();
+    h.Click(kSaveFile);
+    h.Click(kLoadFile);
+    EXPECT_TRUE(notifier.messages.empty());
+}
+
+TEST_F(ConnectedWindowTest, AFileThatCannotBeReadShowsTheReadError) {
+    h.window->loadName = QString::fromStdString(h.dir.File("missing.dat"));
+    h.Click(kLoadFile);
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(notifier.messages[0].kind, RecordingNotifier::Message::Error);
+    EXPECT_EQ(notifier.messages[0].text, "Failed in reading the file");
+    EXPECT_EQ(notifier.messages[0].caption, "File reading error");
+}
+
+TEST_F(ConnectedWindowTest, AFailedSaveLeavesTheEarlierFileWhole) {
+    const std::string path = h.dir.File("kept.dat");
+    h.window->saveName = QString::fromStdString(path);
+    h.Click(kSaveFile);
+    const std::string before = ReadFile(path);
+    ASSERT_GT(before.size(), 100u);
+
+    // Files of this process may not grow beyond 16 bytes: the new file fails part-way.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    h.Item("SS").SetValue("1");
+    h.Click(kSaveFile);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(ReadFile(path), before);
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(notifier.messages[0].text, "Failed in saving the file");
+    EXPECT_EQ(notifier.messages[0].caption, "File saving error");
+    h.Item("SS").SetValue("2");
+}
+
+TEST_F(ConnectedWindowTest, AutoConnectWhileConnectedResetsFirst) {
+    h.Click(kAutoConnect);
+    EXPECT_EQ(theConnection, nullptr);
+    EXPECT_EQ(h.Text(kPort), "Not connected");
+    EXPECT_EQ(h.Text(kModel), "Not connected");
+    EXPECT_EQ(h.Text(kStatus).toStdString(), LoadString(kIdsStatusConnecting));
+    for (int id : kIdentifiedButtons) EXPECT_FALSE(h.Enabled(id)) << id;
+    ASSERT_TRUE(h.RunSteps());
+    EXPECT_NE(theConnection, nullptr);
+    EXPECT_EQ(h.Text(kModel), "ZC1500DK");
+    for (int id : kIdentifiedButtons) EXPECT_TRUE(h.Enabled(id)) << id;
+}
+
+// --- windows of their own --------------------------------------------------------------------
+
+class WindowTest : public ::testing::Test {
+protected:
+    RecordingNotifier notifier;
+    ScopedNotifier scopedNotifier{&notifier};
+};
+
+TEST_F(WindowTest, StartsDisconnected) {
+    Harness h("");
+    EXPECT_EQ(h.window->windowTitle(), "Varnel");
+    EXPECT_EQ(h.Text(kPort), "Not connected");
+    EXPECT_EQ(h.Text(kModel), "Not connected");
+    for (int id : kIdentifiedButtons) EXPECT_FALSE(h.Enabled(id)) << id;
+    EXPECT_TRUE(h.Enabled(kAutoConnect));
+    EXPECT_TRUE(h.Enabled(kExit));
+    EXPECT_EQ(h.window->PendingStep(), 0);
+}
+
+TEST_F(WindowTest, NoUpsShowsDidNotExistAndStaysDisconnected) {
+    Harness h("");
+    ASSERT_TRUE(h.Connect());
+    EXPECT_EQ(notifier.ErrorTexts(), (std::vector<std::string>{"The connected UPS did not exist"}));
+    EXPECT_EQ(theConnection, nullptr);
+    EXPECT_EQ(h.Text(kPort), "Not connected");
+    for (int id : kIdentifiedButtons) EXPECT_FALSE(h.Enabled(id)) << id;
+}
+
+TEST_F(WindowTest, IdentificationDecidesRestoreAndDecimalVoltage) {
+    struct Case {
+        const char* profile;
+        Commands options;
+        bool restore;
+        bool decimal;
+    } cases[] = {
+        {"zc-dk", {}, true, false},
+        // CF3 byte 1 bit 1 cleared: the UPS cannot restore its factory settings.
+        {"zc-dk", {"--answer", "CF3=10110000 01100011 11110110 11111101 *01"}, false, false},
+        {"t3qe", {"--answer", "FWV=M:2.10"}, true, true},
+        {"t3qe", {"--answer", "FWV=M:1.90"}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.profile) + " " + (c.options.empty() ? "" : c.options[1]));
+        Harness h(c.profile, c.options);
+        h.Click(kAutoConnect);
+        // Identified: the read step is next.
+        ASSERT_TRUE(h.RunSteps(CVarnelDlg::kReadStep));
+        EXPECT_EQ(h.Enabled(kRestore), c.restore);
+        EXPECT_TRUE(h.Enabled(kSaveToUps));
+        EXPECT_EQ(DecimalOutputVoltageMode(), c.decimal);
+        EXPECT_EQ(h.Text(kStatus).toStdString(), LoadString(kIdsStatusReading));
+    }
+}
+
+TEST_F(WindowTest, ModelQueryRefusedLeavesTheWorkflowsOff) {
+    Harness h("zc-dk", {"--nak", "Si ?"});
+    ASSERT_TRUE(h.Connect());
+    EXPECT_NE(theConnection, nullptr);  // the connection stays
+    EXPECT_EQ(h.Text(kModel), "Not connected");
+    EXPECT_EQ(notifier.ErrorTexts(), (std::vector<std::string>{"Failed in getting the UPS model"}));
+    for (int id : kIdentifiedButtons) EXPECT_FALSE(h.Enabled(id)) << id;
+}
+
+TEST_F(WindowTest, RefusedWriteReadsOnlyTheValueBoxesAndRefusedRestoreSays135) {
+    Harness h("zc-dk", {"--nak", "SS*,D"});
+    ASSERT_TRUE(h.Connect());
+    h.Item("SS").SetValue("3");
+    h.Item("SS").SetChanged(true);
+    h.Item("OCD").SetValue("20");
+    h.Item("OCD").SetChanged(true);
+    notifier.QueueAnswer(Answer::Yes);
+    size_t mark = h.Mark();
+    h.Click(kSaveToUps);
+    ASSERT_TRUE(h.RunSteps(CVarnelDlg::kReadAfterFailedWriteStep));
+    EXPECT_EQ(notifier.ErrorTexts(),
+              (std::vector<std::string>{"UPS write error : Input voltage sensitivity"}));
+    ASSERT_TRUE(h.RunSteps());
+    Commands sent = h.Since(mark);
+    EXPECT_TRUE(Has(sent, "SS3"));
+    EXPECT_TRUE(Has(sent, "OCD20"));  // the other setting is still written
+    EXPECT_TRUE(Has(sent, "OD ?"));   // and everything read again
+
+    notifier.messages.clear();
+    notifier.QueueAnswer(Answer::Yes);
+    mark = h.Mark();
+    h.Click(kRestore);
+    ASSERT_TRUE(h.RunSteps());
+    EXPECT_EQ(h.Since(mark), Commands{"D"});  // no read follows
+    EXPECT_EQ(notifier.ErrorTexts(),
+              (std::vector<std::string>{
+                  "The command to return all the UPS settings to default settings failed."}));
+}
+
+TEST_F(WindowTest, ExceptionsOfAStepAreLoggedNotShown) {
+    // The UPS stops answering one read command: the link times out and the read step ends.
+    Harness h("zc-dk", {"--silent", "Bld ?"});
+    test::LogCapture log;
+    ASSERT_TRUE(h.Connect());
+    EXPECT_NE(log.Text().find("Catch 1000 on LoadSetting\n"), std::string::npos) << log.Text();
+    EXPECT_EQ(h.Text(kStatus), "");
+}
+
+TEST_F(WindowTest, ExitDropsTheConnectionAndAccepts) {
+    Harness h("zc-dk");
+    h.Click(kAutoConnect);
+    ASSERT_TRUE(h.RunSteps(CVarnelDlg::kReadStep));
+    h.Click(kExit);
+    EXPECT_EQ(theConnection, nullptr);
+    EXPECT_EQ(h.window->result(), QDialog::Accepted);
+    EXPECT_FALSE(h.window->isVisible());
+}
+
+TEST(AboutBoxTest, ShowsTheVersion) {
+    CAboutDlg about;
+    EXPECT_EQ(DialogItem<QWidget>(&about, 1072)->property("text").toString(),
+              QString("Version ") + VARNEL_VERSION);
+}
+
+}  // namespace
+}  // namespace varnel
