@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 #include <string>
@@ -34,6 +35,28 @@ void InstallQtTranslation(QApplication& app) {
         delete translator;
 }
 
+// Calls the hook after the window's first paint.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(CVarnelDlg& window, WindowShownHook hook) : window_(window), hook_(std::move(hook)) {
+        window_.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Paint && hook_) {
+            window_.removeEventFilter(this);
+            // After the paint has finished.
+            QTimer::singleShot(0, &window_, [hook = std::move(hook_), this] { hook(window_); });
+        }
+        return false;
+    }
+
+private:
+    CVarnelDlg& window_;
+    WindowShownHook hook_;
+};
+
 }  // namespace
 
 QIcon ProgramIcon() {
@@ -43,7 +66,7 @@ QIcon ProgramIcon() {
     return icon;
 }
 
-int RunDesktopProgram(int argc, char** argv) {
+int RunDesktopProgram(int argc, char** argv, WindowShownHook shown) {
     CVarnelCommandLineInfo early;
     early.Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (early.help) {
@@ -76,6 +99,7 @@ int RunDesktopProgram(int argc, char** argv) {
     {
         CVarnelDlg window(app);
         notifier.SetParent(&window);
+        FirstPaint firstPaint(window, std::move(shown));
         window.exec();
     }
     DropConnection();
