@@ -210,6 +210,12 @@ int CVarnelDlg::PendingStep() const {
 void CVarnelDlg::StartStep(int step) { timers_.at(step)->start(); }
 
 void CVarnelDlg::OnTimer(int step) {
+    if (inStep_) {
+        // A step started while another blocks (its progress lets timers run): it waits its turn
+        // rather than run inside the other.
+        timers_.at(step)->start();
+        return;
+    }
     timers_.at(step)->stop();
     // The wait message stays in the box while the step blocks; the field is empty, so the
     // refresh at the end removes it unless the step started the next one with a new message.

@@ -244,6 +244,26 @@ TEST_F(ConnectedWindowTest, SaveToUpsWritesTheChangedSettingsThenReadsBack) {
     EXPECT_EQ(h.Text(kStatus), "");
 }
 
+TEST_F(ConnectedWindowTest, AStepStartedWhileAnotherBlocksWaitsForIt) {
+    // The reload's timer fires while the write lets timers run for its progress.
+    h.Item("SS").SetValue("1");
+    h.Item("SS").SetChanged(true);
+    notifier.QueueAnswer(Answer::Yes);
+    notifier.QueueAnswer(Answer::Yes);
+    const size_t mark = h.Mark();
+    h.Click(kSaveToUps);
+    h.Click(kReload);
+    ASSERT_TRUE(h.RunSteps());
+    const Commands sent = h.Since(mark);
+    const auto write = std::find(sent.begin(), sent.end(), "SS1");
+    ASSERT_NE(write, sent.end());
+    // "RRTC" is the last command of a full read: nothing was read inside the write, and the
+    // read after it ran once.
+    EXPECT_EQ(std::find(sent.begin(), write, "RRTC"), write);
+    EXPECT_EQ(std::count(write, sent.end(), "RRTC"), 1);
+    EXPECT_EQ(h.Item("SS").GetValue(), "1");
+}
+
 TEST_F(ConnectedWindowTest, WriteOnlyQuestionDecidesWhetherItIsWritten) {
     struct Case {
         Answer answer;
