@@ -119,10 +119,9 @@ size_t CUPS_SerialConnection::ReadQueued(std::string& buffer, size_t limit) {
 
 LinkResult CUPS_SerialConnection::SendCommand(const std::string& command, std::string& response) {
     if (!port_->IsOpen()) return kLinkNoUps;
-    std::string wire = Utf8ToCp932(command + "\r");
-    // The UPS takes at most 33 bytes; a longer line would reach it cut, without its carriage
-    // return, and run together with the next command.
-    if (wire.size() > kCommandBufferBytes) return kLinkRefused;
+    std::string wire;
+    LinkResult encoded = EncodeCommand(command, kCommandBufferBytes, wire);
+    if (encoded != kLinkOk) return encoded;
 
     // Bytes still queued belong to an earlier exchange (a late or over-long answer); read them
     // away until the line stays quiet, so they are not taken for this command's answer.
@@ -138,9 +137,18 @@ LinkResult CUPS_SerialConnection::SendCommand(const std::string& command, std::s
     // A write that fails is reported as a missing answer rather than as an empty success.
     if (!port_->Write(wire)) return kLinkTimeout;
 
+    // The polls keep to a grid from the moment the command went out (start + n x 50 ms), so the
+    // time spent reading and the sleeper's overshoot do not stretch the exchange poll by poll.
+    // A process held up past the next poll's time starts the grid again from now, rather than
+    // polling back to back and counting empty polls while the answer is still on the line.
+    uint32_t nextPoll = Tick().GetTickCount() + kPollPauseMs;
     int emptyPolls = 0;
     for (;;) {
-        TheSleeper().Sleep(kPollPauseMs);
+        int32_t left = static_cast<int32_t>(nextPoll - Tick().GetTickCount());
+        if (left > 0) TheSleeper().Sleep(static_cast<uint32_t>(left));
+        nextPoll += kPollPauseMs;
+        if (static_cast<int32_t>(nextPoll - Tick().GetTickCount()) <= 0)
+            nextPoll = Tick().GetTickCount() + kPollPauseMs;
         size_t got = ReadQueued(buffer, kMaxResponseBytes - buffer.size());
         if (!buffer.empty() && got == 0) {
             if (++emptyPolls >= kEmptyPollsThatEnd) break;

@@ -46,8 +46,8 @@ public:
     LinkResult Connect() override;
     void Close() override;
     // 0 with the answer (carriage returns dropped), 901 when the line would not fall silent
-    // before sending, 1000 when no complete answer came in time or the write failed, -1 when
-    // the command does not fit into the 33-byte command buffer (nothing is sent).
+    // before sending, 1000 when no complete answer came in time or the write failed, or the
+    // refusal of EncodeCommand for a command that cannot be sent (nothing is sent).
     LinkResult SendCommand(const std::string& command, std::string& response) override;
 
     // Opens and sets up one port (2400 8N1 raw, no flow control, DTR and RTS dropped). False

@@ -202,6 +202,14 @@ inline constexpr int kIdsTypeLS = 226;
 inline constexpr int kIdsTypeLAO = 228;
 inline constexpr int kIdsTypeBST = 252;
 
+// Added by this program, from 301 on: refusals of a command the links will not send, and the
+// settings-file save outcome.
+inline constexpr int kIdsCommandTooLongForLink = 301;
+inline constexpr int kIdsCommandControlCharacter = 302;
+inline constexpr int kIdsCommandNotInCodePage = 303;
+inline constexpr int kIdsSettingsLeftOut = 304;
+inline constexpr int kIdsNothingToSave = 305;
+
 // Every id of the string table, in increasing order.
 // clang-format off
 inline constexpr std::array kAllStringIds = {
@@ -238,7 +246,8 @@ inline constexpr std::array kAllStringIds = {
     kIdsLabelBatteryUnit2, kIdsLabelDrySignal1, kIdsLabelDrySignal2, kIdsLabelDrySignal3,
     kIdsTipSignal1Bu, kIdsTipSignal1Bl, kIdsTipSignal1Tr, kIdsTipSignal1Wb, kIdsTipSignal2Bu,
     kIdsTipSignal2Bl, kIdsTipSignal2Tr, kIdsTipSignal2Wb, kIdsTipSignal3Bu, kIdsTipSignal3Bl,
-    kIdsTipSignal3Tr, kIdsTipSignal3Wb, kIdsLabelBMS};
+    kIdsTipSignal3Tr, kIdsTipSignal3Wb, kIdsLabelBMS, kIdsCommandTooLongForLink,
+    kIdsCommandControlCharacter, kIdsCommandNotInCodePage, kIdsSettingsLeftOut, kIdsNothingToSave};
 // clang-format on
 
 }  // namespace varnel

@@ -148,6 +148,83 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A sleeper that wakes late, as on a busy machine: every sleep ends `late` ms after the time
+// asked, and sleep number `heldAt` (from 0) is held up `held` ms more.
+class LateSleeper : public Sleeper {
+public:
+    LateSleeper(ManualTick& tick, uint32_t late, size_t heldAt, uint32_t held)
+        : tick_(tick), late_(late), heldAt_(heldAt), held_(held) {}
+    void Sleep(uint32_t milliseconds) override {
+        tick_.Advance(milliseconds + late_ + (wokeAt.size() == heldAt_ ? held_ : 0));
+        wokeAt.push_back(tick_.GetTickCount());
+    }
+    std::vector<uint32_t> wokeAt;
+
+private:
+    ManualTick& tick_;
+    uint32_t late_;
+    size_t heldAt_;
+    uint32_t held_;
+};
+
+TEST(SerialPollTest, PollsKeepToTheirDeadlinesFromTheWrite) {
+    struct Case {
+        const char* what;
+        std::vector<Chunk> answer;
+        size_t heldAt;
+        uint32_t held;
+        LinkResult result;
+        std::vector<uint32_t> polls;  // ms after the write
+    };
+    const Case cases[] = {
+        // Waking 3 ms late does not add up: 53, 103, ... rather than 53, 106, ...
+        {"answer at once, every wake 3 ms late",
+         {{0, "OK\r"}},
+         SIZE_MAX,
+         0,
+         kLinkOk,
+         {53, 103, 153, 203}},
+        // Held up past the next deadline: that poll is not fired at once; the grid starts anew.
+        {"held up 130 ms at the second poll", {{0, "OK\r"}}, 1, 130, kLinkOk, {53, 233, 286, 336}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManualTick tick{1000};
+        LateSleeper sleeper(tick, 3, c.heldAt, c.held);
+        ScopedTick scopedTick(&tick);
+        ScopedSleeper scopedSleeper(&sleeper);
+        auto fake = std::make_unique<FakeSerialPort>();
+        FakeSerialPort::Device d;
+        auto chunks = c.answer;
+        d.respond = [chunks](const std::string&) { return chunks; };
+        fake->Add("/dev/ttyUSB0", std::move(d));
+        CUPS_SerialConnection link(std::move(fake));
+        PortProbe probe;
+        ASSERT_TRUE(link.OpenPort("/dev/ttyUSB0", 2400, 3000, probe));
+        std::string response;
+        EXPECT_EQ(link.SendCommand("SS3", response), c.result);
+        std::vector<uint32_t> polls;
+        for (uint32_t at : sleeper.wokeAt) polls.push_back(at - 1000);
+        EXPECT_EQ(polls, c.polls);
+    }
+}
+
+TEST(SerialPollTest, SilentUpsTakesItsFiftyOnePollsOnTheGrid) {
+    ManualTick tick{1000};
+    LateSleeper sleeper(tick, 3, SIZE_MAX, 0);
+    ScopedTick scopedTick(&tick);
+    ScopedSleeper scopedSleeper(&sleeper);
+    auto fake = std::make_unique<FakeSerialPort>();
+    fake->Add("/dev/ttyUSB0");
+    CUPS_SerialConnection link(std::move(fake));
+    PortProbe probe;
+    ASSERT_TRUE(link.OpenPort("/dev/ttyUSB0", 2400, 3000, probe));
+    std::string response;
+    EXPECT_EQ(link.SendCommand("Si ?", response), kLinkTimeout);
+    ASSERT_EQ(sleeper.wokeAt.size(), 51u);
+    EXPECT_EQ(sleeper.wokeAt.back() - 1000, 51u * 50 + 3);  // not 51 x 53
+}
+
 TEST_F(SerialLinkTest, AnswerOver64BytesIsCutAndTheRestDrainedBeforeTheNextCommand) {
     std::string longAnswer(100, 'x');
     for (size_t i = 0; i < longAnswer.size(); ++i) longAnswer[i] = static_cast<char>('A' + i % 26);
@@ -204,9 +281,6 @@ TEST_F(SerialLinkTest, FailuresLeaveTheResponseAlone) {
          },
          "Si ?", kLinkTimeout, true},
         {"failed write", [](auto& d) { d.writeFails = true; }, "Si ?", kLinkTimeout, true},
-        // 18 two-byte characters and the carriage return: 37 bytes.
-        {"command over 33 bytes", [](auto&) {}, "テストテストテストテストテストテスト",
-         kLinkRefused, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

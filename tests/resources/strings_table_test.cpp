@@ -76,11 +76,13 @@ std::vector<std::string> MachineReadParts(int id, std::string_view text) {
 }
 
 TEST(StringsTableTest, EveryLanguageHoldsExactlyTheKnownIdsOnce) {
-    // The table numbers its texts 101 to 270; these ids were never assigned.
+    // The table numbers its texts 101 to 270; these ids were never assigned. The program's own
+    // texts follow from 301 on.
     const std::set<int> unassigned = {108, 109, 176, 177, 188, 190, 207, 254};
     std::set<int> expected;
     for (int id = 101; id <= 270; ++id)
         if (!unassigned.contains(id)) expected.insert(id);
+    for (int id = 301; id <= 305; ++id) expected.insert(id);
     const std::set<int> known(kAllStringIds.begin(), kAllStringIds.end());
     EXPECT_EQ(known.size(), kAllStringIds.size()) << "an id is listed twice";
     EXPECT_EQ(known, expected);
