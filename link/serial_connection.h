@@ -68,14 +68,25 @@ public:
     static constexpr unsigned kPollPauseMs = 50;
     static constexpr int kPollBudget = 50;
     static constexpr int kEmptyPollsThatEnd = 3;
+    // After an exchange without a complete answer: how long the line must stay quiet before the
+    // next command, and the longest wait for that.
+    static constexpr uint32_t kQuietAfterFailureMs = 1000;
+    static constexpr uint32_t kMaxQuietWaitMs = 3000;
 
 private:
     // Moves queued bytes (carriage returns dropped) into `buffer` until `limit` bytes were
-    // stored or nothing more is queued; returns the number stored.
-    size_t ReadQueued(std::string& buffer, size_t limit);
+    // stored or nothing more is queued; returns the number stored. `lineEnd` tells whether the
+    // last byte read was a carriage return (unchanged when nothing was read).
+    size_t ReadQueued(std::string& buffer, size_t limit, bool& lineEnd);
+    // Ends an exchange that got no complete answer: the rest of the answer may still come.
+    LinkResult Unsettled(LinkResult result);
+    // Waits until the line has been quiet for kQuietAfterFailureMs, reading away what comes.
+    LinkResult AwaitQuietLine();
 
     std::unique_ptr<SerialPort> port_;
     std::vector<PortProbe> probes_;
+    bool unsettled_ = false;       // the last exchange ended without a complete answer
+    uint32_t unsettledSince_ = 0;  // tick at which it ended
 };
 
 }  // namespace varnel

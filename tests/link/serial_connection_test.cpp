@@ -135,9 +135,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {{0, "ZC15"}, {130, "00DK\r"}},
                     "ZC1500DK",
                     5 * 50},
-        // The third empty poll after the first byte ends the answer, wherever it falls.
-        ArrivalCase{
-            "in pieces with a gap of three polls", {{0, "ZC15"}, {210, "00DK\r"}}, "ZC15", 4 * 50},
         ArrivalCase{"with carriage returns inside", {{0, "A\rB\r\rC\r"}}, "ABC", 4 * 50},
         ArrivalCase{"in code page 932", {{0, "\x83\x65\x83\x58\x83\x67\r"}}, "テスト", 4 * 50},
         ArrivalCase{"late but within the budget", {{1000, "OK\r"}}, "OK", 23 * 50}),
@@ -241,6 +238,55 @@ TEST_F(SerialLinkTest, AnswerOver64BytesIsCutAndTheRestDrainedBeforeTheNextComma
     EXPECT_EQ(response, "M:1.10");
     EXPECT_EQ(tick.TotalSlept() - before, 300u + 4 * 50);  // one drain pause, then the exchange
     EXPECT_EQ(d.commands, (std::vector<std::string>{"Si ?", "FWV"}));
+}
+
+// An exchange that ends without a complete answer leaves the line unsettled: the rest of that
+// answer may still come. The next command waits until the line has been quiet for a second
+// (reading away what arrives, at most three seconds) and so gets its own answer.
+TEST_F(SerialLinkTest, WhatArrivesAfterAFailedExchangeNeverAnswersTheNextCommand) {
+    struct Case {
+        const char* what;
+        std::vector<Chunk> firstAnswer;  // after the first command was written at tick 1000
+        bool keepsTalking;               // a byte every 50 ms for ten seconds, unasked
+        LinkResult second;               // the next command's result
+        uint64_t sleptForSecond;         // from the end of the first exchange
+    };
+    const Case cases[] = {
+        // Timed out at 3550; the answer comes at 3700; quiet from then to 4700; the exchange.
+        {"late answer", {{2700, "ZC1500DK\r"}}, false, kLinkOk, 1150 + 4 * 50},
+        // The third empty poll ends the exchange at 1200 without the line end; the rest comes at
+        // 1210 and is read away at 1250; quiet until 2250.
+        {"answer paused before its end",
+         {{0, "ZC15"}, {210, "00DK\r"}},
+         false,
+         kLinkOk,
+         1050 + 4 * 50},
+        {"no answer at all", {}, false, kLinkOk, 1000 + 4 * 50},
+        // A line that will not fall silent: given up after three seconds, nothing written.
+        {"line that keeps talking", {}, true, kLinkNoUps, 3000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        link->Close();
+        port->written.clear();
+        FakeSerialPort::Device device;
+        auto first = c.firstAnswer;
+        device.respond = [first](const std::string& command) {
+            return command == "Si ?" ? first : std::vector<Chunk>{{0, "M:1.10\r"}};
+        };
+        auto& d = OpenDevice(std::move(device));
+        tick.Set(1000);
+        if (c.keepsTalking)
+            for (uint32_t at = 1001; at < 11000; at += 50) d.input.emplace_back(at, 'x');
+        std::string response = "kept";
+        EXPECT_EQ(link->SendCommand("Si ?", response), kLinkTimeout);
+        EXPECT_EQ(response, "kept");
+        uint64_t before = tick.TotalSlept();
+        EXPECT_EQ(link->SendCommand("FWV", response), c.second);
+        EXPECT_EQ(response, c.second == kLinkOk ? "M:1.10" : "kept");
+        EXPECT_EQ(tick.TotalSlept() - before, c.sleptForSecond);
+        EXPECT_EQ(port->written.size(), c.second == kLinkOk ? 2u : 1u);
+    }
 }
 
 TEST_F(SerialLinkTest, StaleBytesAreDiscardedBeforeWriting) {
