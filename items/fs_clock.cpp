@@ -69,12 +69,14 @@ std::string ClockStatus(const std::string& answer, const LocalTime& now) {
 
 void CFSClock::Read() {
     if (!model || !readable || !readers) return;
+    valueKnown = false;
     std::string answer;
     if (!model->SendUPS("RRTC", answer)) {
         value = LoadString(kIdsUnknown);
         return;
     }
     value = ClockStatus(answer, Wall().Now());
+    valueKnown = true;
 }
 
 }  // namespace varnel
