@@ -171,19 +171,22 @@ TEST(SerialPollTest, PollsKeepToTheirDeadlinesFromTheWrite) {
         size_t heldAt;
         uint32_t held;
         LinkResult result;
-        std::vector<uint32_t> polls;  // ms after the write
+        std::vector<uint32_t> firstPolls;  // ms after the write
+        size_t polls;
+        uint32_t lastPoll;
     };
+    // clang-format off
     const Case cases[] = {
         // Waking 3 ms late does not add up: 53, 103, ... rather than 53, 106, ...
-        {"answer at once, every wake 3 ms late",
-         {{0, "OK\r"}},
-         SIZE_MAX,
-         0,
-         kLinkOk,
-         {53, 103, 153, 203}},
+        {"answer at once, every wake 3 ms late", {{0, "OK\r"}}, SIZE_MAX, 0, kLinkOk,
+         {53, 103, 153}, 4, 203},
         // Held up past the next deadline: that poll is not fired at once; the grid starts anew.
-        {"held up 130 ms at the second poll", {{0, "OK\r"}}, 1, 130, kLinkOk, {53, 233, 286, 336}},
+        {"held up 130 ms at the second poll", {{0, "OK\r"}}, 1, 130, kLinkOk,
+         {53, 233, 286}, 4, 336},
+        // All 51 polls on the grid: 2553 ms, not 51 x 53.
+        {"silent UPS", {}, SIZE_MAX, 0, kLinkTimeout, {53, 103, 153}, 51, 51 * 50 + 3},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ManualTick tick{1000};
@@ -202,24 +205,10 @@ TEST(SerialPollTest, PollsKeepToTheirDeadlinesFromTheWrite) {
         EXPECT_EQ(link.SendCommand("SS3", response), c.result);
         std::vector<uint32_t> polls;
         for (uint32_t at : sleeper.wokeAt) polls.push_back(at - 1000);
-        EXPECT_EQ(polls, c.polls);
+        ASSERT_EQ(polls.size(), c.polls);
+        EXPECT_EQ(std::vector<uint32_t>(polls.begin(), polls.begin() + 3), c.firstPolls);
+        EXPECT_EQ(polls.back(), c.lastPoll);
     }
-}
-
-TEST(SerialPollTest, SilentUpsTakesItsFiftyOnePollsOnTheGrid) {
-    ManualTick tick{1000};
-    LateSleeper sleeper(tick, 3, SIZE_MAX, 0);
-    ScopedTick scopedTick(&tick);
-    ScopedSleeper scopedSleeper(&sleeper);
-    auto fake = std::make_unique<FakeSerialPort>();
-    fake->Add("/dev/ttyUSB0");
-    CUPS_SerialConnection link(std::move(fake));
-    PortProbe probe;
-    ASSERT_TRUE(link.OpenPort("/dev/ttyUSB0", 2400, 3000, probe));
-    std::string response;
-    EXPECT_EQ(link.SendCommand("Si ?", response), kLinkTimeout);
-    ASSERT_EQ(sleeper.wokeAt.size(), 51u);
-    EXPECT_EQ(sleeper.wokeAt.back() - 1000, 51u * 50 + 3);  // not 51 x 53
 }
 
 TEST_F(SerialLinkTest, AnswerOver64BytesIsCutAndTheRestDrainedBeforeTheNextCommand) {

@@ -27,6 +27,20 @@ void Write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// A pipe holding the text, as "/dev/fd/N" names it; its ends stay open in `fds` (the writing
+// end too when the writer is to go on, never ending the input).
+std::string Pipe(const std::string& text, bool writerGoesOn, std::vector<int>& fds) {
+    int p[2];
+    EXPECT_EQ(pipe(p), 0);
+    EXPECT_EQ(write(p[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    fds.push_back(p[0]);
+    if (writerGoesOn)
+        fds.push_back(p[1]);
+    else
+        close(p[1]);
+    return "/dev/fd/" + std::to_string(p[0]);
+}
+
 TEST(SettingsFileReadTest, HostileInputs) {
     struct Case {
         const char* what;
@@ -49,15 +63,7 @@ TEST(SettingsFileReadTest, HostileInputs) {
          },
          FileProblem::kNone, 2, "RBD,030"},
         // As process substitution and "< file" with /dev/stdin give it: read once, in full.
-        {"pipe",
-         [](TempDir&, std::vector<int>& fds) {
-             int p[2];
-             EXPECT_EQ(pipe(p), 0);
-             EXPECT_EQ(write(p[1], "RBD,045\n", 8), 8);
-             close(p[1]);
-             fds.push_back(p[0]);
-             return "/dev/fd/" + std::to_string(p[0]);
-         },
+        {"pipe", [](TempDir&, std::vector<int>& fds) { return Pipe("RBD,045\n", false, fds); },
          FileProblem::kNone, 1, "RBD,045"},
         {"FIFO that nobody writes to",
          [](TempDir& d, auto&) {
@@ -66,14 +72,7 @@ TEST(SettingsFileReadTest, HostileInputs) {
          },
          FileProblem::kTimedOut, 0, ""},
         {"pipe whose writer never ends",
-         [](TempDir&, std::vector<int>& fds) {
-             int p[2];
-             EXPECT_EQ(pipe(p), 0);
-             EXPECT_EQ(write(p[1], "RBD,045\n", 8), 8);
-             fds.push_back(p[0]);
-             fds.push_back(p[1]);
-             return "/dev/fd/" + std::to_string(p[0]);
-         },
+         [](TempDir&, std::vector<int>& fds) { return Pipe("RBD,045\n", true, fds); },
          FileProblem::kTimedOut, 0, ""},
         {"directory", [](TempDir& d, auto&) { return d.Path(); }, FileProblem::kIsDirectory, 0, ""},
         {"endless device", [](TempDir&, auto&) { return std::string("/dev/zero"); },
