@@ -170,6 +170,17 @@ std::string VisibleText(std::string_view text) {
     return out;
 }
 
+std::string VisibleLines(std::string_view text) {
+    std::string out;
+    for (size_t start = 0;;) {
+        size_t end = text.find('\n', start);
+        out += VisibleText(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) return out;
+        out += '\n';
+        start = end + 1;
+    }
+}
+
 std::string RemoveChar(std::string_view text, char c) {
     std::string out;
     out.reserve(text.size());

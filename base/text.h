@@ -48,6 +48,8 @@ std::string Cp932ToUtf8(std::string_view cp932);
 // are written as "\x1b"-style escapes, so they can neither move the cursor, retitle the
 // terminal nor cut a message short at a NUL. Everything else is kept as it is.
 std::string VisibleText(std::string_view text);
+// The same for a message of several lines: its line breaks are kept.
+std::string VisibleLines(std::string_view text);
 
 // The text without any occurrence of the character c.
 std::string RemoveChar(std::string_view text, char c);

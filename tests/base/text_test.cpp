@@ -84,6 +84,8 @@ TEST(TextTest, VisibleTextShowsControlsAndInvalidBytesAsEscapes) {
         {"\xFF\xC0\xAF", "\\xff\\xc0\\xaf"},
     };
     for (const auto& c : cases) EXPECT_EQ(VisibleText(c.text), c.shown) << c.shown;
+    // A message keeps its own lines.
+    EXPECT_EQ(VisibleLines("Tried:\n  \x1b[2J\n"), "Tried:\n  \\x1b[2J\n");
 }
 
 TEST(TextTest, CodePointsCountCharactersNotBytes) {

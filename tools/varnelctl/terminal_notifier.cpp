@@ -9,31 +9,15 @@
 
 namespace varnel::ctl {
 
-namespace {
-
-// A message for the terminal: its lines kept, every other control character (and a NUL, which
-// would end the text) shown as an escape, whatever part of the message it came in with.
-std::string ForTerminal(const std::string& text) {
-    std::string out;
-    size_t start = 0;
-    for (;;) {
-        size_t end = text.find('\n', start);
-        out += VisibleText(std::string_view(text).substr(start, end - start));
-        if (end == std::string::npos) return out;
-        out += '\n';
-        start = end + 1;
-    }
-}
-
-}  // namespace
-
+// Messages quote keys, values and answers: their control characters (and a NUL, which would end
+// the text) are shown as escapes; the message's own line breaks stay.
 void TerminalNotifier::ShowError(const std::string& text, const std::string& caption) {
     errors_.push_back(text);
     if (caption.empty())
-        std::fprintf(stderr, "varnelctl: %s\n", ForTerminal(text).c_str());
+        std::fprintf(stderr, "varnelctl: %s\n", VisibleLines(text).c_str());
     else
-        std::fprintf(stderr, "varnelctl: %s: %s\n", ForTerminal(caption).c_str(),
-                     ForTerminal(text).c_str());
+        std::fprintf(stderr, "varnelctl: %s: %s\n", VisibleLines(caption).c_str(),
+                     VisibleLines(text).c_str());
     std::fflush(stderr);
 }
 
@@ -43,8 +27,8 @@ bool TerminalNotifier::Ask(const std::string& text, const std::string& caption) 
         unanswered_ = true;
         return false;
     }
-    if (!caption.empty()) std::fprintf(stderr, "%s\n", ForTerminal(caption).c_str());
-    std::fprintf(stderr, "%s\nContinue? [y/N] ", ForTerminal(text).c_str());
+    if (!caption.empty()) std::fprintf(stderr, "%s\n", VisibleLines(caption).c_str());
+    std::fprintf(stderr, "%s\nContinue? [y/N] ", VisibleLines(text).c_str());
     std::fflush(stderr);
     std::string line;
     if (!std::getline(std::cin, line)) return false;
