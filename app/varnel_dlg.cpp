@@ -11,8 +11,6 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
-#include <filesystem>
-#include <fstream>
 
 #include "app/about_dlg.h"
 #include "app/varnel_app.h"
@@ -23,6 +21,7 @@
 #include "items/function_set.h"
 #include "layout/qt_layout_window.h"
 #include "link/connection.h"
+#include "model/settings_file.h"
 #include "model/ups_model.h"
 #include "pages/dialog_builder.h"
 #include "pages/hfs_collection.h"
@@ -434,29 +433,20 @@ void CVarnelDlg::OnSaveFile() {
     if (!ValidateAllPages()) return;
     const QString name = AskSaveFileName();
     if (name.isEmpty()) return;
-    const std::filesystem::path target = name.toStdString();
-    // Written beside the target and renamed over it: a failure leaves the old file whole.
-    const std::filesystem::path temp =
-        target.parent_path() / ("." + target.filename().string() + ".tmp");
-    bool saved = false;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out) {
-            CollectPages(pages_);
-            try {
-                app_.GetModel()->SaveToFile(out);
-                out.close();
-                saved = static_cast<bool>(out);
-            } catch (ErrorCode) {
-            }
-        }
-    }
-    std::error_code error;
-    if (saved) std::filesystem::rename(temp, target, error);
-    if (!saved || error) {
-        std::filesystem::remove(temp, error);
-        TheNotifier().ShowError(LoadString(kIdsFileSaveFailed),
-                                LoadString(kIdsFileSaveErrorCaption));
+    CollectPages(pages_);
+    // Written beside the file and renamed over it: a failure leaves the old file whole.
+    const SettingsSave save = SaveSettingsFile(*app_.GetModel(), name.toStdString());
+    const std::string caption = LoadString(kIdsFileSaveErrorCaption);
+    if (save.NothingToSave()) {
+        TheNotifier().ShowError(
+            LoadString(save.leftOut.empty() ? kIdsUpsUnsupported : kIdsNothingToSave), caption);
+    } else if (!save.file.Ok()) {
+        TheNotifier().ShowError(LoadString(kIdsFileSaveFailed), caption);
+    } else if (!save.leftOut.empty()) {
+        std::string labels;
+        for (CFunctionSet* item : save.leftOut)
+            labels += (labels.empty() ? "" : ", ") + item->GetLabel();
+        TheNotifier().ShowError(FormatMessage(LoadString(kIdsSettingsLeftOut), {labels}), caption);
     }
     UpdateControls();
 }
@@ -464,14 +454,14 @@ void CVarnelDlg::OnSaveFile() {
 void CVarnelDlg::OnLoadFile() {
     const QString name = AskLoadFileName();
     if (name.isEmpty()) return;
-    std::ifstream in(name.toStdString(), std::ios::binary);
-    if (!in) {
+    std::vector<SettingsLine> lines;
+    if (!ReadSettingsFile(name.toStdString(), lines).Ok()) {
         TheNotifier().ShowError(LoadString(kIdsFileReadFailed),
                                 LoadString(kIdsFileReadErrorCaption));
         UpdateControls();
         return;
     }
-    app_.GetModel()->LoadFromFile(in);
+    app_.GetModel()->LoadFromFile(lines);
     ShowPageFileValues(pages_);
     UpdateControls();
 }

@@ -214,11 +214,18 @@ inline constexpr int kIdsPromptDate = 305;
 inline constexpr int kIdsLabelAndText = 306;
 inline constexpr int kIdsAccessibleCurrentValue = 307;
 inline constexpr int kIdsAccessibleUpDown = 308;
+// Refusals of a command the links will not send, and the
+// settings-file save outcome.
+inline constexpr int kIdsCommandTooLongForLink = 309;
+inline constexpr int kIdsCommandControlCharacter = 310;
+inline constexpr int kIdsCommandNotInCodePage = 311;
+inline constexpr int kIdsSettingsLeftOut = 312;
+inline constexpr int kIdsNothingToSave = 313;
 // The main window: the progress of a read or write in the status line ("%d/%d": the setting
 // being handled and how many there are), and the About box's version line.
-inline constexpr int kIdsProgressReading = 309;
-inline constexpr int kIdsProgressWriting = 310;
-inline constexpr int kIdsVersionFormat = 311;
+inline constexpr int kIdsProgressReading = 314;
+inline constexpr int kIdsProgressWriting = 315;
+inline constexpr int kIdsVersionFormat = 316;
 
 // Every id of the string table, in increasing order.
 // clang-format off
@@ -258,8 +265,9 @@ inline constexpr std::array kAllStringIds = {
     kIdsTipSignal2Bl, kIdsTipSignal2Tr, kIdsTipSignal2Wb, kIdsTipSignal3Bu, kIdsTipSignal3Bl,
     kIdsTipSignal3Tr, kIdsTipSignal3Wb, kIdsLabelBMS, kIdsPromptWholeNumber,
     kIdsPromptWholeNumberRange, kIdsPromptMaxCharacters, kIdsPromptSelectChoice, kIdsPromptDate,
-    kIdsLabelAndText, kIdsAccessibleCurrentValue, kIdsAccessibleUpDown, kIdsProgressReading,
-    kIdsProgressWriting, kIdsVersionFormat};
+    kIdsLabelAndText, kIdsAccessibleCurrentValue, kIdsAccessibleUpDown, kIdsCommandTooLongForLink,
+    kIdsCommandControlCharacter, kIdsCommandNotInCodePage, kIdsSettingsLeftOut, kIdsNothingToSave,
+    kIdsProgressReading, kIdsProgressWriting, kIdsVersionFormat};
 // clang-format on
 
 }  // namespace varnel

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -383,6 +384,13 @@ TEST_F(ConnectedWindowTest, AFailedSaveLeavesTheEarlierFileWhole) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(ReadFile(path), before);
+    // No temporary file is left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(h.dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.find("kept") != std::string::npos) {
+            EXPECT_EQ(name, "kept.dat");
+        }
+    }
     ASSERT_EQ(notifier.messages.size(), 1u);
     EXPECT_EQ(notifier.messages[0].text, "Failed in saving the file");
     EXPECT_EQ(notifier.messages[0].caption, "File saving error");
