@@ -334,8 +334,14 @@ TEST_F(ConnectedWindowTest, SaveFileThenLoadFileRoundTrip) {
     h.window->saveName = QString::fromStdString(path);
     h.Click(kSaveFile);
     const std::string text = ReadFile(path);
-    EXPECT_NE(text.find("SS,2\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nSS," + h.Item("SS").GetValue() + "\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("RRTCWR"), std::string::npos);  // actions are never stored
+    // The write-only reboot delay was never read: its value is unknown and not saved.
+    EXPECT_EQ(text.find("RBD,"), std::string::npos);
+    EXPECT_EQ(notifier.ErrorTexts(),
+              (std::vector<std::string>{"These settings were not saved because their values "
+                                        "could not be read from the UPS: Reboot Delay Time"}));
+    notifier.messages.clear();
 
     std::ofstream(path, std::ios::binary) << "SS,3\r\nNOPE,1\r\nOCD,25\n";
     h.window->loadName = QString::fromStdString(path);
@@ -370,6 +376,7 @@ TEST_F(ConnectedWindowTest, AFailedSaveLeavesTheEarlierFileWhole) {
     h.Click(kSaveFile);
     const std::string before = ReadFile(path);
     ASSERT_GT(before.size(), 100u);
+    notifier.messages.clear();
 
     // Files of this process may not grow beyond 16 bytes: the new file fails part-way.
     struct rlimit old {};
