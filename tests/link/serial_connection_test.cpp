@@ -144,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "ZC1500DK",
                     6 * 50},
         // An answer that never ends its line is what came when the poll budget runs out.
-        ArrivalCase{"without its line end", {{0, "OK"}}, "OK", 0}),
+        // The first poll and 50 waiting ones use the budget; two empty polls are free.
+        ArrivalCase{"without its line end", {{0, "OK"}}, "OK", 53 * 50}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& ch : name)
