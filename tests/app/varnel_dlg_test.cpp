@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "app/about_dlg.h"
+#include "app/desktop_program.h"
 #include "app/varnel_app.h"
 #include "app/version.h"
 #include "base/notifier.h"
@@ -527,6 +528,32 @@ TEST_F(WindowTest, ExitDropsTheConnectionAndAccepts) {
     EXPECT_EQ(theConnection, nullptr);
     EXPECT_EQ(h.window->result(), QDialog::Accepted);
     EXPECT_FALSE(h.window->isVisible());
+}
+
+TEST_F(WindowTest, ControlsFollowTheWindowWhenItGrows) {
+    Harness h("");
+    QWidget& w = *h.window;
+    auto rect = [&](int id) { return h.Item(id)->geometry(); };
+    const QRect exit = rect(kExit), tabs = rect(kTabs), status = rect(kStatus),
+                save = rect(kSaveToUps), reload = rect(kReload), box = rect(1123);
+    w.resize(w.width() + 200, w.height() + 100);
+    QCoreApplication::processEvents();
+    // Top right, right and bottom, left and bottom, all four edges, left right and bottom.
+    EXPECT_EQ(rect(kExit), exit.translated(200, 0));
+    EXPECT_EQ(rect(kSaveToUps), save.translated(200, 100));
+    EXPECT_EQ(rect(kReload), reload.translated(0, 100));
+    EXPECT_EQ(rect(kTabs), tabs.adjusted(0, 0, 200, 100));
+    EXPECT_EQ(rect(kStatus), status.adjusted(0, 100, 200, 100));
+    EXPECT_EQ(rect(1123), box.adjusted(0, 0, 200, 0));
+    // Never smaller than the template.
+    EXPECT_GE(w.minimumWidth(), exit.right());
+}
+
+TEST(ProgramTest, IconHasTheDesktopSizes) {
+    const QIcon icon = ProgramIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(256, 256)));
 }
 
 TEST(AboutBoxTest, ShowsTheVersion) {
