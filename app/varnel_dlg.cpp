@@ -96,21 +96,23 @@ CVarnelDlg::CVarnelDlg(CVarnelApp& app, QWidget* parent) : QDialog(parent), app_
     // Smaller than its template the window would hide controls under others.
     setMinimumSize(size());
 
-    for (int id :
-         {kIdAutoConnect, kIdSaveFile, kIdLoadFile, kIdReload, kIdRestore, kIdSaveToUps, kIdExit}) {
-        auto* button = DialogItem<QPushButton>(this, id);
-        connect(button, &QPushButton::clicked, this, [this, id] {
-            switch (id) {
-                case kIdAutoConnect: OnAutoConnect(); break;
-                case kIdSaveFile: OnSaveFile(); break;
-                case kIdLoadFile: OnLoadFile(); break;
-                case kIdReload: OnReloadFromUps(); break;
-                case kIdRestore: OnRestoreFactorySetting(); break;
-                case kIdSaveToUps: OnSaveToUps(); break;
-                case kIdExit: OnExit(); break;
-            }
-        });
-    }
+    struct Button {
+        int id;
+        void (CVarnelDlg::*handler)();
+    };
+    // clang-format off
+    const Button kButtons[] = {
+        {kIdAutoConnect, &CVarnelDlg::OnAutoConnect},
+        {kIdLoadFile,    &CVarnelDlg::OnLoadFile},
+        {kIdSaveFile,    &CVarnelDlg::OnSaveFile},
+        {kIdExit,        &CVarnelDlg::OnExit},
+        {kIdReload,      &CVarnelDlg::OnReloadFromUps},
+        {kIdRestore,     &CVarnelDlg::OnRestoreFactorySetting},
+        {kIdSaveToUps,   &CVarnelDlg::OnSaveToUps},
+    };
+    // clang-format on
+    for (const Button& b : kButtons)
+        connect(DialogItem<QPushButton>(this, b.id), &QPushButton::clicked, this, b.handler);
     for (int step :
          {kConnectStep, kReadStep, kWriteStep, kRestoreStep, kReadAfterFailedWriteStep}) {
         auto* timer = new QTimer(this);
