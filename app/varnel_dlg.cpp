@@ -123,10 +123,21 @@ CVarnelDlg::CVarnelDlg(CVarnelApp& app, QWidget* parent) : QDialog(parent), app_
     }
     auto* about = new QShortcut(QKeySequence::HelpContents, this);
     connect(about, &QShortcut::activated, this, &CVarnelDlg::ShowAbout);
+    // The tab control turns pages only while it has the focus; these work anywhere in the window.
+    auto* tabs = DialogItem<QTabWidget>(this, kIdTabs);
+    auto turn = [tabs](int by) {
+        if (tabs->count() > 0)
+            tabs->setCurrentIndex((tabs->currentIndex() + by + tabs->count()) % tabs->count());
+    };
+    for (auto [key, by] : {std::pair{QKeyCombination(Qt::CTRL, Qt::Key_Tab), 1},
+                           {QKeyCombination(Qt::CTRL, Qt::Key_PageDown), 1},
+                           {QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Backtab), -1},
+                           {QKeyCombination(Qt::CTRL, Qt::Key_PageUp), -1}})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
+                [turn, by = by] { turn(by); });
 
     CreatePages();
     ShowOnlyPage(pages_, 0);
-    auto* tabs = DialogItem<QTabWidget>(this, kIdTabs);
     connect(tabs, &QTabWidget::currentChanged, this, &CVarnelDlg::OnTabChanged);
 
     AnchorControls();
