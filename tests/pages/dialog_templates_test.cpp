@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -113,7 +114,57 @@ TEST(DialogTemplatesTest, EveryControlTheCodeUsesExistsWithItsKind) {
             EXPECT_EQ(c->style & kReadOnly, e.style & kReadOnly) << where << " read-only differs";
         }
         if (e.english) {
-            EXPECT_STREQ(c->text.english, e.english) << where;
+            EXPECT_EQ(StripMnemonic(QString::fromUtf8(c->text.english)).toStdString(), e.english)
+                << where;
+        }
+    }
+}
+
+// The mnemonic character of a text ("Se&nd" -> 'N'), or 0 when it has none.
+QChar Mnemonic(const char* text) {
+    const QString s = QString::fromUtf8(text);
+    for (qsizetype i = 0; i + 1 < s.size(); ++i) {
+        if (s[i] != '&') continue;
+        if (s[i + 1] != '&') return s[i + 1].toUpper();
+        ++i;  // "&&" is a plain "&"
+    }
+    return {};
+}
+
+// Alt+letter must lead to one place: within a page and the main window around it (the page
+// shows inside it), and within every other dialog, no letter serves twice. Every language keeps
+// the letters of the English texts.
+TEST(DialogTemplatesTest, MnemonicsAreUnambiguousAndTheSameInEveryLanguage) {
+    const DialogTemplate& main = *FindDialogTemplate(kIddMain);
+    for (const auto& t : AllDialogTemplates())
+        for (const auto& [language, name] : kLanguages) {
+            std::map<QChar, int> owners;
+            auto collect = [&](const DialogTemplate& dialog) {
+                for (const auto& c : dialog.controls) {
+                    const QChar letter = Mnemonic(c.text.In(language));
+                    EXPECT_EQ(letter, Mnemonic(c.text.english))
+                        << Where(dialog, c) << " in " << name;
+                    if (letter.isNull()) continue;
+                    const auto [owner, fresh] = owners.emplace(letter, c.id);
+                    EXPECT_TRUE(fresh)
+                        << Where(dialog, c) << " in " << name << ": &"
+                        << QString(letter).toStdString() << " also on control " << owner->second;
+                }
+            };
+            collect(t);
+            if (t.width == 330 && t.height == 250 && t.id != kIddMain) collect(main);
+        }
+}
+
+// A label's mnemonic moves the focus to its buddy, so a label with one must have a buddy.
+TEST(DialogTemplatesTest, EveryLabelWithAMnemonicLeadsToAControl) {
+    for (const auto& t : AllDialogTemplates()) {
+        QWidget dialog;
+        BuildDialog(&dialog, t, Language::English);
+        for (const auto& c : t.controls) {
+            if (c.kind != ControlKind::kStatic || Mnemonic(c.text.english).isNull()) continue;
+            auto* label = DialogItem<QLabel>(&dialog, c.id);
+            EXPECT_NE(label->buddy(), nullptr) << Where(t, c);
         }
     }
 }
