@@ -28,17 +28,12 @@
 #include "resources/strings/string_ids.h"
 #include "tests/pages/expected_controls.h"
 #include "tests/pages/layout_page.h"
+#include "tests/pages/ui_languages.h"
 
 namespace varnel {
 namespace {
 
-struct NamedLanguage {
-    Language language;
-    const char* name;
-};
-constexpr NamedLanguage kLanguages[] = {{Language::English, "English"},
-                                        {Language::Japanese, "Japanese"},
-                                        {Language::Chinese, "Chinese"}};
+using test::kUiLanguages;
 
 std::string Where(const DialogTemplate& t, const DialogControl& c) {
     return "template " + std::to_string(t.id) + " control " + std::to_string(c.id);
@@ -137,7 +132,7 @@ QChar Mnemonic(const char* text) {
 TEST(DialogTemplatesTest, MnemonicsAreUnambiguousAndTheSameInEveryLanguage) {
     const DialogTemplate& main = *FindDialogTemplate(kIddMain);
     for (const auto& t : AllDialogTemplates())
-        for (const auto& [language, name] : kLanguages) {
+        for (const auto& [language, name, suffix] : kUiLanguages) {
             std::map<QChar, int> owners;
             auto collect = [&](const DialogTemplate& dialog) {
                 for (const auto& c : dialog.controls) {
@@ -227,7 +222,7 @@ QSize TextNeed(QWidget* w) {
 
 TEST(DialogTemplatesTest, EveryTextFitsItsControlInEveryLanguage) {
     for (const auto& t : AllDialogTemplates())
-        for (const auto& [language, name] : kLanguages) {
+        for (const auto& [language, name, suffix] : kUiLanguages) {
             QWidget dialog;
             BuildDialog(&dialog, t, language);
             for (const auto& c : t.controls) {
@@ -242,7 +237,7 @@ TEST(DialogTemplatesTest, EveryTextFitsItsControlInEveryLanguage) {
 }
 
 TEST(DialogTemplatesTest, TheEightPageTitlesFitSideBySideInTheMainWindow) {
-    for (const auto& [language, name] : kLanguages) {
+    for (const auto& [language, name, suffix] : kUiLanguages) {
         QWidget window;
         BuildDialog(&window, kIddMain, language);
         auto* tabs = DialogItem<QTabWidget>(&window, 1006);
@@ -366,7 +361,7 @@ std::vector<int> Outside(const DialogTemplate& t, QWidget& page) {
 
 TEST(DialogTemplatesTest, PageRowsSurviveTheirLayoutRoutinesAtAnySize) {
     for (const auto& layout : kPageLayouts)
-        for (const auto& [language, name] : kLanguages) {
+        for (const auto& [language, name, suffix] : kUiLanguages) {
             SCOPED_TRACE(std::to_string(layout.dialog) + " in " + name);
             ScopedLanguage scoped(language);
             const DialogTemplate& t = *FindDialogTemplate(layout.dialog);

@@ -21,6 +21,7 @@
 #include "pages/ups_lcd_setting_dlg.h"
 #include "pages/ups_send_command_dlg.h"
 #include "pages/ups_startup_setting_dlg.h"
+#include "tests/pages/ui_languages.h"
 #include "tools/vups/virtual_ups_connection.h"
 #include "tools/vups/vups_profile.h"
 
@@ -28,12 +29,7 @@ using namespace varnel;
 
 namespace {
 
-struct NamedLanguage {
-    Language language;
-    const char* suffix;
-};
-constexpr NamedLanguage kLanguages[] = {
-    {Language::English, "en"}, {Language::Japanese, "ja"}, {Language::Chinese, "zh"}};
+using test::kUiLanguages;
 
 std::vector<std::unique_ptr<CUpsTabBase>> MakePages() {
     std::vector<std::unique_ptr<CUpsTabBase>> pages;
@@ -61,7 +57,7 @@ int main(int argc, char** argv) {
                      profileName.c_str());
         return 1;
     }
-    for (const auto& [language, suffix] : kLanguages) {
+    for (const auto& [language, name, suffix] : kUiLanguages) {
         SetLanguage(language);
         CFSDefine::Reset();
         vups::VirtualUps ups(profile);
