@@ -9,10 +9,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -106,8 +108,9 @@ TEST(DialogTemplatesTest, EveryControlTheCodeUsesExistsWithItsKind) {
         if (e.kind == ControlKind::kEdit) {
             EXPECT_EQ(c->style & kReadOnly, e.style & kReadOnly) << where << " read-only differs";
         }
+        // The system's text; a mnemonic mark added for the keyboard does not change it.
         if (e.english) {
-            EXPECT_STREQ(c->text.english, e.english) << where;
+            EXPECT_EQ(StripMnemonic(c->text.english).toStdString(), e.english) << where;
         }
     }
 }
@@ -180,6 +183,34 @@ TEST(DialogTemplatesTest, EveryTextFitsItsControlInEveryLanguage) {
                     << Where(t, c) << " in " << name << ": \"" << c.text.In(language) << "\"";
                 EXPECT_LE(need.height(), w->height())
                     << Where(t, c) << " in " << name << ": \"" << c.text.In(language) << "\"";
+            }
+        }
+}
+
+// A mnemonic ("&X") must lead somewhere: a static's only when it is the buddy of an input, and
+// two controls of one dialog must not claim the same key, or Alt+X reaches only one of them.
+TEST(DialogTemplatesTest, EveryMnemonicIsReachableAndUniqueInItsDialog) {
+    for (const auto& t : AllDialogTemplates())
+        for (const auto& [language, name] : kLanguages) {
+            QWidget dialog;
+            BuildDialog(&dialog, t, language);
+            std::map<QChar, int> keys;
+            for (const auto& c : t.controls) {
+                const QString text = QString::fromUtf8(c.text.In(language));
+                const QString plain = StripMnemonic(text);
+                const qsizetype at = text.indexOf(QRegularExpression("&[^&]"));
+                if (at < 0) continue;
+                const std::string where = Where(t, c) + " in " + name;
+                if (auto* label = DialogItem<QLabel>(&dialog, c.id)) {
+                    EXPECT_NE(label->buddy(), nullptr) << where << " has a mnemonic but no buddy";
+                }
+                EXPECT_FALSE(c.kind == ControlKind::kGroupBox)
+                    << where << ": a group box does not hold the controls drawn in it";
+                const QChar key = text[at + 1].toUpper();
+                const auto [it, added] = keys.emplace(key, c.id);
+                EXPECT_TRUE(added) << where << " and control " << it->second << " share Alt+"
+                                   << QString(key).toStdString();
+                EXPECT_EQ(plain.size(), text.size() - 1) << where << " has more than one mark";
             }
         }
 }
