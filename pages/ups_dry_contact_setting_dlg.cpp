@@ -1,5 +1,7 @@
 #include "pages/ups_dry_contact_setting_dlg.h"
 
+#include <QPlainTextEdit>
+
 #include "base/text.h"
 #include "pages/hfs_builders.h"
 #include "pages/spin_button.h"
@@ -39,7 +41,13 @@ CString SecondsTextFormat() { return ReplaceAll(LoadString(kIdsSecondsFormat), "
 }  // namespace
 
 CUpsDryContactSettingDlg::CUpsDryContactSettingDlg(QWidget* parent)
-    : CUpsTabBase(kIddDryContact, parent) {}
+    : CUpsTabBase(kIddDryContact, parent) {
+    // The contact logic's texts take up to two lines, which the box shows whole: scroll bars
+    // would only take their room.
+    auto* contactLogic = DlgItem<QPlainTextEdit>(1108);
+    contactLogic->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    contactLogic->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
 
 void CUpsDryContactSettingDlg::Build() {
     CHFSs& rows = GetHFSs();

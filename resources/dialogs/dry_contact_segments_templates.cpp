@@ -42,7 +42,7 @@ constexpr DialogControl kDryContactControls[] = {
     {kComboBox,    1104, kNone,                                                                                 {I, 83, 80, 14},       kStyleNone,  1148},
     // Logic of the four output contacts; the current value takes two lines
     {kStatic,      1149, {"Dry &Contact Logic", "接点信号論理(&C)", "接点信号逻辑(&C)"},                                  {L, 109, LW, 14},      kStyleNone,  0},
-    {kEdit,        1108, kNone,                                                                                 {V, 104, VW, 24},      kReadOnly | kMultiLine, 1149},
+    {kEdit,        1108, kNone,                                                                                 {V, 102, VW, 28},      kReadOnly | kMultiLine, 1149},
     {kGroupBox,    1168, {"Reverse", "反転", "反转"},                                                          {I, 101, IW, 30},      kStyleNone,  1149},
     {kCheckBox,    1110, kBU,                                                                                   {I + 6, 114, 30, 12},  kStyleNone,  1149},
     {kCheckBox,    1111, kBL,                                                                                   {I + 38, 114, 30, 12}, kStyleNone,  1149},

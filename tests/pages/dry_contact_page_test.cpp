@@ -2,11 +2,13 @@
 // with its fractions, the contact logic, the BS signal time list and the selectable signals.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include "base/text.h"
 #include "pages/spin_button.h"
@@ -94,6 +96,25 @@ TEST_F(DryContactPageTest, TheContactLogicShowsTwoLinesAndChecksTheInvertedConta
     Widget<QCheckBox>(1112)->setChecked(false);
     EXPECT_EQ(Save(), Sent{"LDC0001"});
     EXPECT_EQ(Widget<QPlainTextEdit>(1108)->toPlainText(), "WB only inverted");
+}
+
+// Every text of the contact logic, in every language, fits the box without scrolling.
+TEST_F(DryContactPageTest, TheContactLogicBoxShowsEveryTextWhole) {
+    for (Language language : {Language::English, Language::Japanese, Language::Chinese}) {
+        ScopedLanguage scoped(language);
+        SCOPED_TRACE(static_cast<int>(language));
+        page.reset();
+        Make();
+        page->show();
+        auto* box = Widget<QPlainTextEdit>(1108);
+        for (const char* code : {"0011", "0110", "1100", "0101", "1001", "1010", "0000", "0111"}) {
+            Open(ProfileWith("zc-dk", {{"LDC", code}}));
+            QApplication::processEvents();
+            EXPECT_FALSE(box->toPlainText().isEmpty()) << code;
+            EXPECT_EQ(box->verticalScrollBar()->maximum(), 0) << code;
+            EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0) << code;
+        }
+    }
 }
 
 TEST_F(DryContactPageTest, TheBsSignalTimeSelectsItsEntryAndReportsAValueOutsideTheList) {

@@ -44,6 +44,8 @@ protected:
     // Connects the UPS and shows its values on the page, as "Auto Connect" does.
     void Open(const vups::VupsProfile& profile) {
         if (!page) Make();
+        // The catalogue speaks the language the program starts in.
+        CFSDefine::Reset();
         Connect(profile);
         ShowModel();
     }
