@@ -4,7 +4,8 @@
 //     render_dialogs OUTPUT_DIRECTORY
 //
 // writes OUTPUT_DIRECTORY/<template id>_<en|ja|zh>.png. The main window gets its eight tab
-// titles and the Basic page on its first tab, as the program shows it.
+// titles and the Basic page on its first tab, as the program shows it. Pages filled with the
+// values of virtual UPSs follow as <template id>_<profile>_<en|ja|zh>.png.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -15,6 +16,7 @@
 
 #include "pages/dialog_builder.h"
 #include "resources/strings/string_ids.h"
+#include "tests/pages/render_pages.h"
 
 using namespace varnel;
 
@@ -71,6 +73,12 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "render_dialogs: cannot write %s\n", qPrintable(file));
                 return 1;
             }
+        }
+    }
+    for (const auto& [language, suffix] : kLanguages) {
+        for (const QString& file : RenderFilledPages(output, language, suffix)) {
+            std::fprintf(stderr, "render_dialogs: cannot write %s\n", qPrintable(file));
+            return 1;
         }
     }
     return 0;

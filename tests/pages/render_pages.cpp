@@ -1,14 +1,8 @@
-// Renders the UPS Dry Contact, Load Segments, In/Out and Battery pages, filled with the values of
-// virtual UPSs as the program shows them after "Auto Connect", in English, Japanese and Chinese
-// into PNG files, so that a person can look at them. Runs offscreen.
-//
-//     render_pages OUTPUT_DIRECTORY
-//
-// writes OUTPUT_DIRECTORY/<template id>_<profile>_<en|ja|zh>.png.
-#include <QApplication>
-#include <QDir>
+// The UPS Dry Contact, Load Segments, In/Out and Battery pages filled with the values of virtual
+// UPSs, as the program shows them after "Auto Connect".
+#include "tests/pages/render_pages.h"
+
 #include <QPixmap>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,16 +19,8 @@
 #include "tools/vups/virtual_ups_connection.h"
 #include "tools/vups/vups_profile.h"
 
-using namespace varnel;
-
+namespace varnel {
 namespace {
-
-struct NamedLanguage {
-    Language language;
-    const char* suffix;
-};
-constexpr NamedLanguage kLanguages[] = {
-    {Language::English, "en"}, {Language::Japanese, "ja"}, {Language::Chinese, "zh"}};
 
 struct PageShot {
     int templateId;
@@ -48,16 +34,15 @@ std::unique_ptr<CUpsTabBase> Make() {
     return std::make_unique<Page>();
 }
 
+// clang-format off
 const PageShot kShots[] = {
-    {kIddDryContact,
-     Make<CUpsDryContactSettingDlg>,
-     "zc-4dk",
-     {{"LDC", "0011"}, {"DBU", "0.5"}, {"BST", "15"}}},
-    {kIddLoadSegments, Make<CUpsOutputConcentSettingDlg>, "zc-dk", {}},
-    {kIddInOut, Make<CUpsIOSettingDlg>, "zc-4dk", {}},
-    {kIddInOut, Make<CUpsIOSettingDlg>, "t3qe", {}},
-    {kIddBattery, Make<CUpsBatterySettingDlg>, "zc-dk", {{"UIRUIW", "20240131"}}},
+    {kIddDryContact,   Make<CUpsDryContactSettingDlg>,    "zc-4dk", {{"LDC", "0011"}, {"DBU", "0.5"}, {"BST", "15"}}},
+    {kIddLoadSegments, Make<CUpsOutputConcentSettingDlg>, "zc-dk",  {}},
+    {kIddInOut,        Make<CUpsIOSettingDlg>,            "zc-4dk", {}},
+    {kIddInOut,        Make<CUpsIOSettingDlg>,            "t3qe",   {}},
+    {kIddBattery,      Make<CUpsBatterySettingDlg>,       "zc-dk",  {{"UIRUIW", "20240131"}}},
 };
+// clang-format on
 
 // The page as the main window shows it once the UPS has been identified and read.
 bool Render(const PageShot& shot, const QString& file) {
@@ -88,29 +73,16 @@ bool Render(const PageShot& shot, const QString& file) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: render_pages OUTPUT_DIRECTORY\n");
-        return 2;
+QStringList RenderFilledPages(const QDir& output, Language language, const char* suffix) {
+    SetLanguage(language);
+    CFSDefine::Reset();  // the catalogue speaks the language the program starts in
+    QStringList failed;
+    for (const auto& shot : kShots) {
+        const QString file = output.filePath(
+            QString("%1_%2_%3.png").arg(shot.templateId).arg(shot.profile).arg(suffix));
+        if (!Render(shot, file)) failed << file;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QDir output(QString::fromLocal8Bit(argv[1]));
-    if (!output.mkpath(".")) {
-        std::fprintf(stderr, "render_pages: cannot create %s\n", argv[1]);
-        return 1;
-    }
-    for (const auto& [language, suffix] : kLanguages) {
-        SetLanguage(language);
-        CFSDefine::Reset();
-        for (const auto& shot : kShots) {
-            const QString file = output.filePath(
-                QString("%1_%2_%3.png").arg(shot.templateId).arg(shot.profile).arg(suffix));
-            if (!Render(shot, file)) {
-                std::fprintf(stderr, "render_pages: cannot write %s\n", qPrintable(file));
-                return 1;
-            }
-        }
-    }
-    return 0;
+    return failed;
 }
+
+}  // namespace varnel
