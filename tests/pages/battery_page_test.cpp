@@ -15,58 +15,60 @@
 namespace varnel {
 namespace {
 
-using test::Sent;
+using test::Commands;
 
 class BatteryPageTest : public test::PageTest<CUpsBatterySettingDlg> {
 protected:
-    // The day the pages are made.
+    // The day a page made in a test learns.
     FixedWallClock wall{LocalTime{2025, 6, 15, 9, 30, 0, 0, 0}};
     ScopedWallClock scopedWall{&wall};
 };
 
 TEST_F(BatteryPageTest, TheWarningLevelAndTheCountersShowTheirValues) {
     Open("zc-dk", {{"BLD", "030"}, {"BLC", "0"}, {"ULC", "1"}});
-    EXPECT_EQ(Widget<QLineEdit>(1091)->text(), "30%");
-    EXPECT_EQ(Widget<QLineEdit>(1092)->text(), "30");
+    EXPECT_EQ(Edit(1091)->text(), "30%");
+    EXPECT_EQ(Edit(1092)->text(), "30");
     // The counters' boxes are checked when the counter is enabled ("0").
-    EXPECT_TRUE(Widget<QCheckBox>(1077)->isChecked());
-    EXPECT_EQ(Widget<QLineEdit>(1074)->text(), "Enabled");
-    EXPECT_FALSE(Widget<QCheckBox>(1078)->isChecked());
-    EXPECT_EQ(Widget<QLineEdit>(1084)->text(), "Disabled");
+    EXPECT_TRUE(Button(1077)->isChecked());
+    EXPECT_EQ(Edit(1074)->text(), "Enabled");
+    EXPECT_FALSE(Button(1078)->isChecked());
+    EXPECT_EQ(Edit(1084)->text(), "Disabled");
 
-    Widget<QLineEdit>(1092)->setText("5");
-    Widget<QCheckBox>(1077)->setChecked(false);
-    EXPECT_EQ(Save(), (Sent{"BLC1", "BLD005"}));
+    Edit(1092)->setText("5");
+    Button(1077)->setChecked(false);
+    EXPECT_EQ(Save(), (Commands{"BLC1", "BLD005"}));
 }
 
 TEST_F(BatteryPageTest, DatesShowAsYearMonthDayAndANoDateIsNeitherCheckedNorWritten) {
-    Make();
-    // Before any UPS, both pickers stand at today.
-    EXPECT_EQ(Widget<QDateEdit>(1081)->date(), QDate(2025, 6, 15));
-    EXPECT_EQ(Widget<QDateEdit>(1086)->date(), QDate(2025, 6, 15));
+    // Made on the day of the wall clock: before any UPS, both pickers stand at that day.
+    CUpsBatterySettingDlg made;
+    made.Build();
+    auto* upsDate = made.DlgItem<QDateEdit>(1081);
+    auto* batteryDate = made.DlgItem<QDateEdit>(1086);
+    EXPECT_EQ(upsDate->date(), QDate(2025, 6, 15));
+    EXPECT_EQ(batteryDate->date(), QDate(2025, 6, 15));
 
-    Open("zc-dk", {{"UIRUIW", "20240131"}, {"BRRBRW", "20231345"}});
-    EXPECT_EQ(Widget<QLineEdit>(1044)->text(), "2024-01-31");
-    EXPECT_EQ(Widget<QDateEdit>(1081)->date(), QDate(2024, 1, 31));
+    Open(ProfileWith("zc-dk", {{"UIRUIW", "20240131"}, {"BRRBRW", "20231345"}}), made);
+    EXPECT_EQ(made.DlgItem<QLineEdit>(1044)->text(), "2024-01-31");
+    EXPECT_EQ(upsDate->date(), QDate(2024, 1, 31));
     // Month 13 is no date: the picker shows none.
-    EXPECT_EQ(Widget<QLineEdit>(1045)->text(), "2023-13-45");
-    auto* battery = Widget<QDateEdit>(1086);
-    EXPECT_EQ(battery->date(), battery->minimumDate());
-    EXPECT_EQ(battery->text().trimmed(), "");
+    EXPECT_EQ(made.DlgItem<QLineEdit>(1045)->text(), "2023-13-45");
+    EXPECT_EQ(batteryDate->date(), batteryDate->minimumDate());
+    EXPECT_EQ(batteryDate->text().trimmed(), "");
 
-    EXPECT_EQ(Save(), Sent{});
-    Widget<QDateEdit>(1081)->setDate(QDate(2025, 2, 28));
-    EXPECT_EQ(Save(), Sent{"UIW20250228"});
+    EXPECT_EQ(Save(made), Commands{});
+    upsDate->setDate(QDate(2025, 2, 28));
+    EXPECT_EQ(Save(made), Commands{"UIW20250228"});
 }
 
 TEST_F(BatteryPageTest, ResetIsEnabledOnlyWithAWritableBatteryLifeCounter) {
     Open("zc-dk");
-    auto* reset = Widget<QPushButton>(1117);
+    auto* reset = Button(1117);
     EXPECT_TRUE(reset->isEnabled());
 
     Install("BLC", true, false, "0");
-    ShowModel();
-    EXPECT_FALSE(Widget<QCheckBox>(1077)->isEnabled());
+    Show();
+    EXPECT_FALSE(Button(1077)->isEnabled());
     EXPECT_FALSE(reset->isEnabled());
 
     Open("generic");  // no battery life counter at all
@@ -75,29 +77,30 @@ TEST_F(BatteryPageTest, ResetIsEnabledOnlyWithAWritableBatteryLifeCounter) {
 
 TEST_F(BatteryPageTest, ResetAsksFirstThenZeroesTheCounterAndReadsItBack) {
     Open("zc-dk");  // the counter stands at 512
-    auto* reset = Widget<QPushButton>(1117);
+    auto* reset = Button(1117);
 
     notifier.QueueAnswer(Answer::Cancel);
-    link->sent.clear();
+    Sent();
     reset->click();
     ASSERT_EQ(notifier.messages.size(), 1u);
     EXPECT_EQ(notifier.messages[0].kind, RecordingNotifier::Message::OkCancel);
     EXPECT_EQ(notifier.messages[0].text, LoadString(kIdsConfirmBatteryCounterReset));
-    EXPECT_EQ(link->sent, Sent{});
+    EXPECT_EQ(Sent(), Commands{});
     EXPECT_EQ(ups->Value("BLACRBLACW"), "000512");
 
     // The page's input follows what the UPS holds again after the reset.
-    Widget<QLineEdit>(1092)->setText("77");
+    Edit(1092)->setText("77");
     PassTime();
     notifier.QueueAnswer(Answer::Ok);
     reset->click();
     // The write first, then the read (after the capability words its condition asks afresh).
-    ASSERT_FALSE(link->sent.empty());
-    EXPECT_EQ(link->sent.front(), "YBW000000");
-    EXPECT_EQ(link->sent.back(), "YBR");
+    const Commands sent = Sent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), "YBW000000");
+    EXPECT_EQ(sent.back(), "YBR");
     EXPECT_EQ(ups->Value("BLACRBLACW"), "000000");
     EXPECT_EQ(Item("BLACRBLACW").GetValue(), "000000");
-    EXPECT_EQ(Widget<QLineEdit>(1092)->text(), "30");
+    EXPECT_EQ(Edit(1092)->text(), "30");
     EXPECT_EQ(notifier.ErrorTexts(), std::vector<std::string>{});
 }
 
@@ -105,9 +108,9 @@ TEST_F(BatteryPageTest, AFailedResetEndsWithoutAMessage) {
     Open("zc-dk");
     ups->SetNakCommands({"YBW*"});
     notifier.QueueAnswer(Answer::Ok);
-    link->sent.clear();
-    Widget<QPushButton>(1117)->click();
-    EXPECT_EQ(link->sent, Sent{"YBW000000"});  // refused: nothing is read back
+    Sent();
+    Button(1117)->click();
+    EXPECT_EQ(Sent(), Commands{"YBW000000"});  // refused: nothing is read back
     EXPECT_EQ(notifier.ErrorTexts(), std::vector<std::string>{});
     EXPECT_EQ(ups->Value("BLACRBLACW"), "000512");
 }

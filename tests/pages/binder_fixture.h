@@ -44,9 +44,7 @@ protected:
         current.reset();
         model.reset();
         ups = std::make_unique<vups::VirtualUps>(profile);
-        auto connection = std::make_unique<vups::VirtualUpsConnection>(*ups);
-        link = connection.get();
-        theConnection = std::move(connection);
+        theConnection = std::make_unique<vups::VirtualUpsConnection>(*ups);
         CUPSModelFactory factory;
         model = factory.BuildModel(profile.model, profile.firmware);
         current.emplace(model.get());
@@ -91,7 +89,6 @@ protected:
     RecordingNotifier notifier;
     ScopedNotifier scopedNotifier{&notifier};
     std::unique_ptr<vups::VirtualUps> ups;
-    vups::VirtualUpsConnection* link = nullptr;  // the current connection, for what it sent
     std::unique_ptr<CUPSModel> model;
     std::optional<ScopedCurrentModel> current;
 };

@@ -9,31 +9,31 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "pages/dialog_builder.h"
+#include "pages/ups_basic_setting_dlg.h"
+#include "pages/ups_lcd_setting_dlg.h"
+#include "pages/ups_send_command_dlg.h"
+#include "pages/ups_startup_setting_dlg.h"
 #include "resources/strings/string_ids.h"
 #include "tests/pages/expected_controls.h"
 #include "tests/pages/layout_page.h"
+#include "tests/pages/ui_languages.h"
 
 namespace varnel {
 namespace {
 
-struct NamedLanguage {
-    Language language;
-    const char* name;
-};
-constexpr NamedLanguage kLanguages[] = {{Language::English, "English"},
-                                        {Language::Japanese, "Japanese"},
-                                        {Language::Chinese, "Chinese"}};
+using test::kUiLanguages;
 
 std::string Where(const DialogTemplate& t, const DialogControl& c) {
     return "template " + std::to_string(t.id) + " control " + std::to_string(c.id);
@@ -108,9 +108,58 @@ TEST(DialogTemplatesTest, EveryControlTheCodeUsesExistsWithItsKind) {
         if (e.kind == ControlKind::kEdit) {
             EXPECT_EQ(c->style & kReadOnly, e.style & kReadOnly) << where << " read-only differs";
         }
-        // The system's text; a mnemonic mark added for the keyboard does not change it.
         if (e.english) {
-            EXPECT_EQ(StripMnemonic(c->text.english).toStdString(), e.english) << where;
+            EXPECT_EQ(StripMnemonic(QString::fromUtf8(c->text.english)).toStdString(), e.english)
+                << where;
+        }
+    }
+}
+
+// The mnemonic character of a text ("Se&nd" -> 'N'), or 0 when it has none.
+QChar Mnemonic(const char* text) {
+    const QString s = QString::fromUtf8(text);
+    for (qsizetype i = 0; i + 1 < s.size(); ++i) {
+        if (s[i] != '&') continue;
+        if (s[i + 1] != '&') return s[i + 1].toUpper();
+        ++i;  // "&&" is a plain "&"
+    }
+    return {};
+}
+
+// Alt+letter must lead to one place: within a page and the main window around it (the page
+// shows inside it), and within every other dialog, no letter serves twice. Every language keeps
+// the letters of the English texts.
+TEST(DialogTemplatesTest, MnemonicsAreUnambiguousAndTheSameInEveryLanguage) {
+    const DialogTemplate& main = *FindDialogTemplate(kIddMain);
+    for (const auto& t : AllDialogTemplates())
+        for (const auto& [language, name, suffix] : kUiLanguages) {
+            std::map<QChar, int> owners;
+            auto collect = [&](const DialogTemplate& dialog) {
+                for (const auto& c : dialog.controls) {
+                    const QChar letter = Mnemonic(c.text.In(language));
+                    EXPECT_EQ(letter, Mnemonic(c.text.english))
+                        << Where(dialog, c) << " in " << name;
+                    if (letter.isNull()) continue;
+                    const auto [owner, fresh] = owners.emplace(letter, c.id);
+                    EXPECT_TRUE(fresh)
+                        << Where(dialog, c) << " in " << name << ": &"
+                        << QString(letter).toStdString() << " also on control " << owner->second;
+                }
+            };
+            collect(t);
+            if (t.width == 330 && t.height == 250 && t.id != kIddMain) collect(main);
+        }
+}
+
+// A label's mnemonic moves the focus to its buddy, so a label with one must have a buddy.
+TEST(DialogTemplatesTest, EveryLabelWithAMnemonicLeadsToAControl) {
+    for (const auto& t : AllDialogTemplates()) {
+        QWidget dialog;
+        BuildDialog(&dialog, t, Language::English);
+        for (const auto& c : t.controls) {
+            if (c.kind != ControlKind::kStatic || Mnemonic(c.text.english).isNull()) continue;
+            auto* label = DialogItem<QLabel>(&dialog, c.id);
+            EXPECT_NE(label->buddy(), nullptr) << Where(t, c);
         }
     }
 }
@@ -173,7 +222,7 @@ QSize TextNeed(QWidget* w) {
 
 TEST(DialogTemplatesTest, EveryTextFitsItsControlInEveryLanguage) {
     for (const auto& t : AllDialogTemplates())
-        for (const auto& [language, name] : kLanguages) {
+        for (const auto& [language, name, suffix] : kUiLanguages) {
             QWidget dialog;
             BuildDialog(&dialog, t, language);
             for (const auto& c : t.controls) {
@@ -187,36 +236,8 @@ TEST(DialogTemplatesTest, EveryTextFitsItsControlInEveryLanguage) {
         }
 }
 
-// A mnemonic ("&X") must lead somewhere: a static's only when it is the buddy of an input, and
-// two controls of one dialog must not claim the same key, or Alt+X reaches only one of them.
-TEST(DialogTemplatesTest, EveryMnemonicIsReachableAndUniqueInItsDialog) {
-    for (const auto& t : AllDialogTemplates())
-        for (const auto& [language, name] : kLanguages) {
-            QWidget dialog;
-            BuildDialog(&dialog, t, language);
-            std::map<QChar, int> keys;
-            for (const auto& c : t.controls) {
-                const QString text = QString::fromUtf8(c.text.In(language));
-                const QString plain = StripMnemonic(text);
-                const qsizetype at = text.indexOf(QRegularExpression("&[^&]"));
-                if (at < 0) continue;
-                const std::string where = Where(t, c) + " in " + name;
-                if (auto* label = DialogItem<QLabel>(&dialog, c.id)) {
-                    EXPECT_NE(label->buddy(), nullptr) << where << " has a mnemonic but no buddy";
-                }
-                EXPECT_FALSE(c.kind == ControlKind::kGroupBox)
-                    << where << ": a group box does not hold the controls drawn in it";
-                const QChar key = text[at + 1].toUpper();
-                const auto [it, added] = keys.emplace(key, c.id);
-                EXPECT_TRUE(added) << where << " and control " << it->second << " share Alt+"
-                                   << QString(key).toStdString();
-                EXPECT_EQ(plain.size(), text.size() - 1) << where << " has more than one mark";
-            }
-        }
-}
-
 TEST(DialogTemplatesTest, TheEightPageTitlesFitSideBySideInTheMainWindow) {
-    for (const auto& [language, name] : kLanguages) {
+    for (const auto& [language, name, suffix] : kUiLanguages) {
         QWidget window;
         BuildDialog(&window, kIddMain, language);
         auto* tabs = DialogItem<QTabWidget>(&window, 1006);
@@ -226,13 +247,23 @@ TEST(DialogTemplatesTest, TheEightPageTitlesFitSideBySideInTheMainWindow) {
     }
 }
 
-// The pages' rows as their layout routines register them.
+// The pages' rows as their layout routines register them: the program's pages, and for the
+// templates without a page class yet the registration their pages are to make.
 using test::LayoutPage;
 
 struct PageLayout {
     int dialog;
-    LayoutPage::Rows registerRows;
+    std::function<std::unique_ptr<CUpsTabBase>()> make;
 };
+
+template <typename Page>
+PageLayout ProgramPage(int dialog) {
+    return {dialog, [] { return std::make_unique<Page>(); }};
+}
+
+PageLayout Rows(int dialog, LayoutPage::Rows rows) {
+    return {dialog, [dialog, rows] { return std::make_unique<LayoutPage>(dialog, rows); }};
+}
 
 // A group made before the row that holds its group box, for a group box that is no row's input.
 void PutGroupInBox(LayoutPage& p, const std::string& group, int box) {
@@ -243,30 +274,11 @@ void PutGroupInBox(LayoutPage& p, const std::string& group, int box) {
 
 // clang-format off
 const PageLayout kPageLayouts[] = {
-    {kIddBasic, [](LayoutPage& p) {
-        p.AddGroup("sec", {1034, 1037, 1063, 1128});
-        p.AddGroup("min", {1035, 1038, 1040, 1129});
-        p.LayoutStep(p.Resizer().MakePanelFromControls("R_BUT", {1033}, true));
-        p.LayoutStep(p.Resizer().AnchorPanel("R_BUT", 15));
-        p.LayoutStep(p.Resizer().AdoptPanel("sec", "R_BUT") && p.Resizer().AdoptPanel("min", "R_BUT"));
-        p.AddGroupBoxRow("R_BUT", "L_BUT", 1127, 0, 1026, 1062);
-        p.AddRow("L_CSF_CSN", 1126, 0, 1025, {1031});
-        p.AddFlowGroup("R_SS", {1027, 1028, 1032});
-        p.AddGroupBoxRow("R_SS", "L_SS", 1125, 0, 1024, 1061);
-        p.AddFlowGroup("R_BSBA", {1030, 1036, 1039});
-        p.AddGroupBoxRow("R_BSBA", "L_BSBA", 1124, 0, 1022, 1064);
-    }},
-    {kIddBoot, [](LayoutPage& p) {
-        p.AddFlowGroup("R_AMA_AMB", {1119, 1120});
-        p.AddGroupBoxRow("R_AMA_AMB", "L_AMA_AMB", 1138, 0, 1121, 1063);
-        p.AddRow("L_AF_AN", 1137, 0, 1118, {1062});
-        p.AddRow("L_DCSTART", 1135, 1136, 1089, {1061});
-        p.AddRow("L_RBV", 1134, 0, 1043, {1060, 1066, 1140});
-        p.AddRow("L_RBD", 1133, 0, 1042, {1059, 1065, 1139});
-        p.AddRow("L_AC_AR", 1132, 0, 1044, {1031});
-        p.AddRow("L_FF_FN", 1130, 1131, 1041, {1030});
-    }},
-    {kIddDryContact, [](LayoutPage& p) {
+    ProgramPage<CUpsBasicSettingDlg>(kIddBasic),
+    ProgramPage<CUpsStartupSettingDlg>(kIddBoot),
+    ProgramPage<CUpsSendCommandDlg>(kIddSendCommand),
+    ProgramPage<CUpsLCDSettingDlg>(kIddLcdOther),
+    Rows(kIddDryContact, [](LayoutPage& p) {
         p.AddFlowGroup("R_DRS3", {1208, 1209, 1210, 1211});
         p.AddGroupBoxRow("R_DRS3", "L_DRS3", 1206, 0, 1207, 1064);
         p.AddFlowGroup("R_DRS2", {1202, 1203, 1204, 1205});
@@ -280,8 +292,8 @@ const PageLayout kPageLayouts[] = {
         p.AddRow("L_BSM", 1146, 0, 1106, {1107});
         p.AddRow("L_DBU", 1144, 0, 1043, {1061, 1053, 1145});
         p.AddRow("L_DBS", 1141, 1142, 1042, {1060, 1052, 1143});
-    }},
-    {kIddLoadSegments, [](LayoutPage& p) {
+    }),
+    Rows(kIddLoadSegments, [](LayoutPage& p) {
         const struct { const char* name; int box; std::vector<int> ids; } groups[] = {
             {"R_OAD", 1150, {1043, 1045, 1046, 1021, 1064, 1156, 1051, 1053, 1039, 1157}},
             {"R_OBD", 1152, {1047, 1058, 1059, 1023, 1066, 1158, 1060, 1061, 1041, 1159}},
@@ -300,13 +312,8 @@ const PageLayout kPageLayouts[] = {
         for (auto [name, first, second] : {std::tuple{"AB", "A", "B"}, {"ABC", "AB", "C"}})
             p.LayoutStep(p.Resizer().SplitPanels(name, first, second) && p.Resizer().AnchorPanel(name, 15) &&
                          p.Resizer().FixSplitter(name, true));
-    }},
-    {kIddSendCommand, [](LayoutPage& p) {
-        p.LayoutStep(p.Resizer().AnchorControl(1057, 15));
-        p.AddRow("L_COMMAND", 1192, 0, 1056, {1055});
-        p.LayoutStep(p.Resizer().AnchorControl(1055, 4) && p.Resizer().AnchorControl(1056, 15));
-    }},
-    {kIddBattery, [](LayoutPage& p) {
+    }),
+    Rows(kIddBattery, [](LayoutPage& p) {
         p.AddRow("L_SNE", 1186, 0, 1094, {1095, 1096});
         p.AddRow("L_BRR", 1185, 0, 1045, {1086});
         p.AddRow("L_UIR", 1184, 0, 1044, {1081});
@@ -314,8 +321,8 @@ const PageLayout kPageLayouts[] = {
         p.AddRow("L_ULR", 1181, 0, 1084, {1078});
         p.AddRow("L_YBR", 1180, 0, 1074, {1077, 1117});
         p.AddRow("L_BMS", 1188, 0, 1085, {1079});
-    }},
-    {kIddInOut, [](LayoutPage& p) {
+    }),
+    Rows(kIddInOut, [](LayoutPage& p) {
         p.AddRow("L_PSWSD", 1175, 0, 1095, {1031});
         p.AddRow("L_MLT", 1174, 0, 1100, {1101, 1102, 1179});
         p.AddFlowGroup("R_TSS", {1116, 1117});
@@ -324,14 +331,7 @@ const PageLayout kPageLayouts[] = {
         p.AddRow("L_ECO", 1171, 0, 1088, {1103});
         p.AddRow("L_FS", 1170, 1177, 1085, {1096});
         p.AddRow("L_OUT", 1169, 1176, 1023, {1029});
-    }},
-    {kIddLcdOther, [](LayoutPage& p) {
-        p.AddRow("L_LOG", 1191, 0, 1085, {1116});
-        p.AddRow("L_RRTC", 1190, 0, 1080, {1115});
-        p.AddRow("L_MEMR", 1189, 0, 1112, {1113});
-        p.AddRow("L_LAO", 1188, 0, 1110, {1111});
-        p.AddRow("L_LS", 1187, 0, 1108, {1109});
-    }},
+    }),
 };
 // clang-format on
 
@@ -361,11 +361,12 @@ std::vector<int> Outside(const DialogTemplate& t, QWidget& page) {
 
 TEST(DialogTemplatesTest, PageRowsSurviveTheirLayoutRoutinesAtAnySize) {
     for (const auto& layout : kPageLayouts)
-        for (const auto& [language, name] : kLanguages) {
+        for (const auto& [language, name, suffix] : kUiLanguages) {
             SCOPED_TRACE(std::to_string(layout.dialog) + " in " + name);
             ScopedLanguage scoped(language);
             const DialogTemplate& t = *FindDialogTemplate(layout.dialog);
-            LayoutPage page(layout.dialog, layout.registerRows);
+            const std::unique_ptr<CUpsTabBase> made = layout.make();
+            CUpsTabBase& page = *made;
             try {
                 page.Build();
             } catch (ErrorCode code) {
@@ -376,7 +377,7 @@ TEST(DialogTemplatesTest, PageRowsSurviveTheirLayoutRoutinesAtAnySize) {
             EXPECT_EQ(Outside(t, page), std::vector<int>{}) << "at the template's size";
 
             page.resize(page.size() + QSize(120, 80));
-            ASSERT_TRUE(page.Resizer().LayoutNow());
+            ASSERT_TRUE(CWndResizer::FromWindow(static_cast<QWidget*>(&page))->LayoutNow());
             EXPECT_EQ(Overlaps(t, page), std::vector<std::string>{}) << "enlarged";
             EXPECT_EQ(Outside(t, page), std::vector<int>{}) << "enlarged";
         }

@@ -15,24 +15,25 @@
 #include "pages/ups_dry_contact_setting_dlg.h"
 #include "resources/strings/string_ids.h"
 #include "tests/pages/page_fixture.h"
+#include "tests/pages/ui_languages.h"
 
 namespace varnel {
 namespace {
 
-using test::Sent;
+using test::Commands;
 
 class DryContactPageTest : public test::PageTest<CUpsDryContactSettingDlg> {};
 
 TEST_F(DryContactPageTest, TheTopStepOfTheBsDelaySpinShowsAndWrites9999) {
     Open("zc-dk", {{"DBS", "9000"}});
-    auto* edit = Widget<QLineEdit>(1060);
-    auto* spin = Widget<SpinButton>(1052);
+    auto* edit = Edit(1060);
+    auto* spin = page.DlgItem<SpinButton>(1052);
     EXPECT_EQ(edit->text(), "9000");
-    EXPECT_EQ(Widget<QLineEdit>(1042)->text(), "9000 sec.");
+    EXPECT_EQ(Edit(1042)->text(), "9000 sec.");
 
     spin->Step(1);
     EXPECT_EQ(edit->text(), "9999");
-    EXPECT_EQ(Save(), Sent{"DBS9999"});
+    EXPECT_EQ(Save(), Commands{"DBS9999"});
 
     // Read back, 9999 stands at the top step: one step down is 9000 again.
     EXPECT_EQ(edit->text(), "9999");
@@ -43,8 +44,8 @@ TEST_F(DryContactPageTest, TheTopStepOfTheBsDelaySpinShowsAndWrites9999) {
 
 TEST_F(DryContactPageTest, TheBuDelayShowsWithoutPaddingAndIsWrittenInThreeCharacters) {
     Open("zc-dk", {{"DBU", "005"}});
-    EXPECT_EQ(Widget<QLineEdit>(1043)->text(), "5 sec.");
-    auto* edit = Widget<QLineEdit>(1061);
+    EXPECT_EQ(Edit(1043)->text(), "5 sec.");
+    auto* edit = Edit(1061);
     EXPECT_EQ(edit->text(), "5");
 
     const struct {
@@ -57,12 +58,12 @@ TEST_F(DryContactPageTest, TheBuDelayShowsWithoutPaddingAndIsWrittenInThreeChara
     };
     for (const auto& c : cases) {
         edit->setText(c.typed);
-        EXPECT_EQ(Save(), Sent{c.sent}) << c.typed;
+        EXPECT_EQ(Save(), Commands{c.sent}) << c.typed;
     }
     // A fraction read from the UPS keeps its zero before the point.
     edit->setText("0.5");
     Save();
-    EXPECT_EQ(Widget<QLineEdit>(1043)->text(), "0.5 sec.");
+    EXPECT_EQ(Edit(1043)->text(), "0.5 sec.");
     EXPECT_EQ(edit->text(), "0.5");
 }
 
@@ -77,8 +78,8 @@ TEST_F(DryContactPageTest, ABuDelayTheUpsWouldRefuseStopsTheSave) {
     };
     for (const auto& c : cases) {
         notifier.messages.clear();
-        Widget<QLineEdit>(1061)->setText(c.typed);
-        EXPECT_FALSE(ValidatePages(Pages())) << c.typed;
+        Edit(1061)->setText(c.typed);
+        EXPECT_FALSE(ValidatePages({&page})) << c.typed;
         ASSERT_EQ(notifier.messages.size(), 1u) << c.typed;
         const std::string prompt = LoadString(c.promptId);
         EXPECT_NE(notifier.messages[0].text.find(prompt.substr(0, prompt.find('%'))),
@@ -89,26 +90,26 @@ TEST_F(DryContactPageTest, ABuDelayTheUpsWouldRefuseStopsTheSave) {
 
 TEST_F(DryContactPageTest, TheContactLogicShowsTwoLinesAndChecksTheInvertedContacts) {
     Open("zc-dk", {{"LDC", "0011"}});
-    EXPECT_EQ(Widget<QPlainTextEdit>(1108)->toPlainText(), "BU & BL normal\nTR & WB inverted");
+    EXPECT_EQ(MultiLineText(1108), "BU & BL normal\nTR & WB inverted");
     const bool expected[] = {false, false, true, true};  // BU, BL, TR, WB
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Widget<QCheckBox>(1110 + i)->isChecked(), expected[i]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(page.DlgItem<QCheckBox>(1110 + i)->isChecked(), expected[i]);
 
-    Widget<QCheckBox>(1112)->setChecked(false);
-    EXPECT_EQ(Save(), Sent{"LDC0001"});
-    EXPECT_EQ(Widget<QPlainTextEdit>(1108)->toPlainText(), "WB only inverted");
+    Button(1112)->setChecked(false);
+    EXPECT_EQ(Save(), Commands{"LDC0001"});
+    EXPECT_EQ(MultiLineText(1108), "WB only inverted");
 }
 
 // Every text of the contact logic, in every language, fits the box without scrolling.
 TEST_F(DryContactPageTest, TheContactLogicBoxShowsEveryTextWhole) {
-    for (Language language : {Language::English, Language::Japanese, Language::Chinese}) {
+    for (const auto& [language, name, suffix] : test::kUiLanguages) {
+        SCOPED_TRACE(name);
         ScopedLanguage scoped(language);
-        SCOPED_TRACE(static_cast<int>(language));
-        page.reset();
-        Make();
-        page->show();
-        auto* box = Widget<QPlainTextEdit>(1108);
+        CUpsDryContactSettingDlg made;  // in the language
+        made.show();
+        auto* box = made.DlgItem<QPlainTextEdit>(1108);
         for (const char* code : {"0011", "0110", "1100", "0101", "1001", "1010", "0000", "0111"}) {
-            Open(ProfileWith("zc-dk", {{"LDC", code}}));
+            Open(ProfileWith("zc-dk", {{"LDC", code}}), made);
             QApplication::processEvents();
             EXPECT_FALSE(box->toPlainText().isEmpty()) << code;
             EXPECT_EQ(box->verticalScrollBar()->maximum(), 0) << code;
@@ -119,13 +120,12 @@ TEST_F(DryContactPageTest, TheContactLogicBoxShowsEveryTextWhole) {
 
 TEST_F(DryContactPageTest, TheBsSignalTimeSelectsItsEntryAndReportsAValueOutsideTheList) {
     Open("zc-dk", {{"BST", "15"}});
-    auto* combo = Widget<QComboBox>(1114);
+    auto* combo = Combo(1114);
     EXPECT_EQ(combo->currentText(), "15 Sec.");
-    EXPECT_EQ(Widget<QLineEdit>(1109)->text(), "15 Sec.");
+    EXPECT_EQ(Edit(1109)->text(), "15 Sec.");
     combo->setCurrentIndex(0);
-    EXPECT_EQ(Save(), Sent{"BST00"});
+    EXPECT_EQ(Save(), Commands{"BST00"});
 
-    page.reset();
     Open("zc-dk", {{"BST", "12"}});
     EXPECT_EQ(notifier.ErrorTexts(),
               std::vector<std::string>{
@@ -134,20 +134,19 @@ TEST_F(DryContactPageTest, TheBsSignalTimeSelectsItsEntryAndReportsAValueOutside
 }
 
 TEST_F(DryContactPageTest, SelectableSignalsStartAtBuTrWbAndFollowTheUps) {
-    Make();
-    EXPECT_TRUE(Widget<QRadioButton>(1196)->isChecked());
-    EXPECT_TRUE(Widget<QRadioButton>(1204)->isChecked());
-    EXPECT_TRUE(Widget<QRadioButton>(1211)->isChecked());
-    EXPECT_EQ(Widget<QComboBox>(1104)->currentText(), "Disabled");
+    EXPECT_TRUE(Button(1196)->isChecked());
+    EXPECT_TRUE(Button(1204)->isChecked());
+    EXPECT_TRUE(Button(1211)->isChecked());
+    EXPECT_EQ(Combo(1104)->currentText(), "Disabled");
 
     Open("zc-4dk");  // BU, BL and WB
-    EXPECT_TRUE(Widget<QRadioButton>(1196)->isChecked());
-    EXPECT_TRUE(Widget<QRadioButton>(1203)->isChecked());
-    EXPECT_TRUE(Widget<QRadioButton>(1211)->isChecked());
-    EXPECT_EQ(Widget<QLineEdit>(1201)->text(), "BL");
+    EXPECT_TRUE(Button(1196)->isChecked());
+    EXPECT_TRUE(Button(1203)->isChecked());
+    EXPECT_TRUE(Button(1211)->isChecked());
+    EXPECT_EQ(Edit(1201)->text(), "BL");
 
-    Widget<QRadioButton>(1209)->click();
-    EXPECT_EQ(Save(), Sent{"DRS32"});
+    Button(1209)->click();
+    EXPECT_EQ(Save(), Commands{"DRS32"});
 }
 
 }  // namespace

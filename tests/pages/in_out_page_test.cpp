@@ -14,7 +14,7 @@
 namespace varnel {
 namespace {
 
-using test::Sent;
+using test::Commands;
 
 QStringList Entries(QComboBox* combo) {
     QStringList entries;
@@ -35,9 +35,8 @@ protected:
         return profile;
     }
 
-    // A fresh page and UPS.
+    // Another UPS, with nothing reported yet.
     void Reopen(const vups::VupsProfile& profile) {
-        page.reset();
         notifier.messages.clear();
         Open(profile);
     }
@@ -45,15 +44,15 @@ protected:
 
 TEST_F(InOutPageTest, OffersTheModelsOutputVoltagesAndWritesTheChosenOne) {
     Open(VoltageProfile("00110000", "220"));
-    auto* combo = Widget<QComboBox>(1029);
+    auto* combo = Combo(1029);
     EXPECT_EQ(Entries(combo), (QStringList{"220V", "230V"}));
     EXPECT_EQ(combo->currentIndex(), 0);
     EXPECT_TRUE(combo->isEnabled());
-    EXPECT_EQ(Widget<QLineEdit>(1023)->text(), "220V");
+    EXPECT_EQ(Edit(1023)->text(), "220V");
 
     combo->setCurrentIndex(1);
-    EXPECT_EQ(Save(), Sent{"OUT230"});
-    EXPECT_EQ(Widget<QLineEdit>(1023)->text(), "230V");
+    EXPECT_EQ(Save(), Commands{"OUT230"});
+    EXPECT_EQ(Edit(1023)->text(), "230V");
     EXPECT_EQ(combo->currentIndex(), 1);
 }
 
@@ -73,41 +72,46 @@ TEST_F(InOutPageTest, AnOutputVoltageThePageCannotOfferIsNeitherCheckedNorWritte
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Reopen(VoltageProfile(c.cfdByte3, c.out));
-        auto* combo = Widget<QComboBox>(1029);
+        auto* combo = Combo(1029);
         EXPECT_EQ(Entries(combo), c.entries);
         EXPECT_EQ(combo->currentIndex(), -1);
         EXPECT_EQ(combo->isEnabled(), !c.entries.isEmpty());
-        EXPECT_EQ(Widget<QLineEdit>(1023)->text().toStdString(), std::string(c.out) + "V");
+        EXPECT_EQ(Edit(1023)->text().toStdString(), std::string(c.out) + "V");
         const std::vector<std::string> reports =
             c.reported ? std::vector<std::string>{FormatMessage(LoadString(kIdsSettingValueInvalid),
                                                                 {Item("OUT").GetLabel()})}
                        : std::vector<std::string>{};
         EXPECT_EQ(notifier.ErrorTexts(), reports);
 
-        Widget<QLineEdit>(1101)->setText("3");
-        EXPECT_EQ(Save(), Sent{"MLT03"});
+        Edit(1101)->setText("3");
+        EXPECT_EQ(Save(), Commands{"MLT03"});
         EXPECT_EQ(ups->Value("OUT"), c.out);
     }
     // Once the operator chooses a voltage, it is written.
-    Widget<QComboBox>(1029)->setCurrentIndex(1);
-    EXPECT_EQ(Save(), Sent{"OUT230"});
+    Combo(1029)->setCurrentIndex(1);
+    EXPECT_EQ(Save(), Commands{"OUT230"});
 }
 
 TEST_F(InOutPageTest, InTenthsOfAVoltTheVoltageIsShownAndNeverCollected) {
     Open("t3qe");  // "OUT" 245, decimal output-voltage mode
-    auto* combo = Widget<QComboBox>(1029);
-    EXPECT_EQ(Widget<QLineEdit>(1023)->text(), "24.5V");
+    auto* combo = Combo(1029);
+    EXPECT_EQ(Edit(1023)->text(), "24.5V");
     EXPECT_EQ(Entries(combo), QStringList{"024V"});
     EXPECT_EQ(combo->currentIndex(), 0);
     EXPECT_TRUE(notifier.messages.empty()) << Errors();
 
-    Widget<QLineEdit>(1101)->setText("5");
-    EXPECT_EQ(Save(), Sent{"MLT05"});
+    Edit(1101)->setText("5");
+    EXPECT_EQ(Save(), Commands{"MLT05"});
     EXPECT_FALSE(Item("OUT").IsChanged());
     EXPECT_EQ(ups->Value("OUT"), "245");
 
-    // The page's variables leave the mode with the page.
-    page.reset();
+    // A page's variables leave the mode with the page.
+    {
+        CUpsIOSettingDlg made;
+        Show(made);
+        EXPECT_EQ(made.DlgItem<QLineEdit>(1023)->text(), "24.5V");
+        EXPECT_NE(tenthsTarget, nullptr);
+    }
     EXPECT_EQ(tenthsTarget, nullptr);
     EXPECT_EQ(skippedListTarget, nullptr);
 }
@@ -129,51 +133,47 @@ TEST_F(InOutPageTest, EachFrequencyEntryStandsForTheValueItsTableEntryShows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ranges);
-        page.reset();
-        Make();
         Connect(ProfileWith("kt-pm", {{"FS", c.fs}}));
         model->AddCache("FSRangeInfo", std::string(c.ranges) + " 00000000 00000000 00000000 *02",
                         CACHE_FIXED);
-        ShowModel();
-        auto* combo = Widget<QComboBox>(1096);
+        Show();
+        auto* combo = Combo(1096);
         EXPECT_EQ(Entries(combo), c.entries);
         EXPECT_EQ(combo->currentIndex(), c.selected);
-        EXPECT_EQ(Widget<QLineEdit>(1085)->text().toStdString(), c.shown);
+        EXPECT_EQ(Edit(1085)->text().toStdString(), c.shown);
         EXPECT_TRUE(notifier.messages.empty()) << Errors();
 
         combo->setCurrentIndex(c.chosen);
-        EXPECT_EQ(Save(), Sent{c.sent});
+        EXPECT_EQ(Save(), Commands{c.sent});
     }
 }
 
 TEST_F(InOutPageTest, AModelWithoutFrequencyRangesGetsAnEmptyComboboxAndWritesTheOtherRows) {
-    Make();
     Connect(Profile("kt-pm"));
     model->AddCache("FSRangeInfo", "00000000 00000000 00000000 00000000 *00", CACHE_FIXED);
-    ShowModel();
-    auto* combo = Widget<QComboBox>(1096);
+    Show();
+    auto* combo = Combo(1096);
     EXPECT_EQ(combo->count(), 0);
     EXPECT_FALSE(combo->isEnabled());
-    EXPECT_EQ(Widget<QLineEdit>(1085)->text(), "");
+    EXPECT_EQ(Edit(1085)->text(), "");
     EXPECT_TRUE(notifier.messages.empty()) << Errors();
 
-    Widget<QLineEdit>(1101)->setText("4");
-    EXPECT_EQ(Save(), Sent{"MLT04"});
+    Edit(1101)->setText("4");
+    EXPECT_EQ(Save(), Commands{"MLT04"});
 }
 
 TEST_F(InOutPageTest, ThePlugStartsAt20AAndTheOtherRowsFollowTheUps) {
-    Make();
-    EXPECT_EQ(Widget<QComboBox>(1030)->currentText(), "20A");
-    EXPECT_EQ(Widget<QComboBox>(1031)->currentText(), "UPS Shutdown");
+    EXPECT_EQ(Combo(1030)->currentText(), "20A");
+    EXPECT_EQ(Combo(1031)->currentText(), "UPS Shutdown");
 
     Open("kt-pm");  // PLG 15, MLT 01
-    EXPECT_EQ(Widget<QComboBox>(1030)->currentText(), "15A");
-    EXPECT_EQ(Widget<QLineEdit>(1094)->text(), "15A");
-    EXPECT_EQ(Widget<QLineEdit>(1100)->text(), "1 sec.");
-    EXPECT_EQ(Widget<QLineEdit>(1101)->text(), "1");
+    EXPECT_EQ(Combo(1030)->currentText(), "15A");
+    EXPECT_EQ(Edit(1094)->text(), "15A");
+    EXPECT_EQ(Edit(1100)->text(), "1 sec.");
+    EXPECT_EQ(Edit(1101)->text(), "1");
 
-    Widget<QComboBox>(1030)->setCurrentIndex(3);
-    EXPECT_EQ(Save(), Sent{"PLG99"});
+    Combo(1030)->setCurrentIndex(3);
+    EXPECT_EQ(Save(), Commands{"PLG99"});
 }
 
 }  // namespace

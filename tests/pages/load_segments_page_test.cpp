@@ -12,7 +12,7 @@
 namespace varnel {
 namespace {
 
-using test::Sent;
+using test::Commands;
 
 class LoadSegmentsPageTest : public test::PageTest<CUpsOutputConcentSettingDlg> {};
 
@@ -33,10 +33,10 @@ TEST_F(LoadSegmentsPageTest, EachDelayShowsItsModeAndEnablesOnlyTheEditOfThatMod
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(Widget<QLineEdit>(c.valueBox)->text(), c.shown);
-        EXPECT_TRUE(Widget<QRadioButton>(c.radio)->isChecked());
-        auto* seconds = Widget<QLineEdit>(c.secondsEdit);
-        auto* minutes = Widget<QLineEdit>(c.minutesEdit);
+        EXPECT_EQ(page.DlgItem<QLineEdit>(c.valueBox)->text(), c.shown);
+        EXPECT_TRUE(page.DlgItem<QRadioButton>(c.radio)->isChecked());
+        auto* seconds = page.DlgItem<QLineEdit>(c.secondsEdit);
+        auto* minutes = page.DlgItem<QLineEdit>(c.minutesEdit);
         EXPECT_EQ(seconds->text(), c.seconds);
         EXPECT_EQ(minutes->text(), c.minutes);
         const bool secondsMode = std::string(c.shown).find("sec.") != std::string::npos;
@@ -44,16 +44,16 @@ TEST_F(LoadSegmentsPageTest, EachDelayShowsItsModeAndEnablesOnlyTheEditOfThatMod
         EXPECT_EQ(seconds->isEnabled(), secondsMode);
         EXPECT_EQ(minutes->isEnabled(), minutesMode);
         // A spin goes with its edit.
-        EXPECT_EQ(Widget<SpinButton>(c.secondsSpin)->isEnabled(), secondsMode);
-        EXPECT_EQ(Widget<SpinButton>(c.minutesSpin)->isEnabled(), minutesMode);
+        EXPECT_EQ(page.DlgItem<SpinButton>(c.secondsSpin)->isEnabled(), secondsMode);
+        EXPECT_EQ(page.DlgItem<SpinButton>(c.minutesSpin)->isEnabled(), minutesMode);
     }
-    EXPECT_EQ(Save(), Sent{});
+    EXPECT_EQ(Save(), Commands{});
 }
 
 TEST_F(LoadSegmentsPageTest, ChoosingAModeBringsItsEditIntoTheRangeTheUpsTakes) {
     Open("zc-dk");  // OAD "00": disabled
-    auto* seconds = Widget<QLineEdit>(1021);
-    auto* minutes = Widget<QLineEdit>(1053);
+    auto* seconds = Edit(1021);
+    auto* minutes = Edit(1053);
     const struct {
         int radio;
         const char* secondsTyped;
@@ -71,17 +71,17 @@ TEST_F(LoadSegmentsPageTest, ChoosingAModeBringsItsEditIntoTheRangeTheUpsTakes) 
         SCOPED_TRACE(c.sent);
         seconds->setText(c.secondsTyped);
         minutes->setText(c.minutesTyped);
-        Widget<QRadioButton>(c.radio)->click();
+        page.DlgItem<QRadioButton>(c.radio)->click();
         EXPECT_EQ(seconds->text(), c.secondsAfter);
         EXPECT_EQ(minutes->text(), c.minutesAfter);
         EXPECT_EQ(seconds->isEnabled(), c.radio == 1046);
         EXPECT_EQ(minutes->isEnabled(), c.radio == 1051);
-        EXPECT_EQ(Save(), Sent{c.sent});
+        EXPECT_EQ(Save(), Commands{c.sent});
     }
-    Widget<QRadioButton>(1045)->click();
+    Button(1045)->click();
     EXPECT_FALSE(seconds->isEnabled());
     EXPECT_FALSE(minutes->isEnabled());
-    EXPECT_EQ(Save(), Sent{"OAD00"});
+    EXPECT_EQ(Save(), Commands{"OAD00"});
 }
 
 }  // namespace

@@ -15,11 +15,10 @@
 #include "pages/ups_io_setting_dlg.h"
 #include "pages/ups_output_concent_setting_dlg.h"
 #include "tests/pages/page_fixture.h"
+#include "tests/pages/ui_languages.h"
 
 namespace varnel {
 namespace {
-
-constexpr Language kLanguages[] = {Language::English, Language::Japanese, Language::Chinese};
 
 // The current-value boxes and the inputs of a page, leaving out the hidden row of the Battery
 // page that no setting uses.
@@ -56,9 +55,12 @@ using Pages = ::testing::Types<CUpsDryContactSettingDlg, CUpsOutputConcentSettin
 TYPED_TEST_SUITE(PageCommonTest, Pages);
 
 TYPED_TEST(PageCommonTest, BeforeAUpsIsIdentifiedNothingCanBeChangedAndNothingIsShown) {
-    for (Language language : kLanguages) {
+    for (const auto& [language, name, suffix] : test::kUiLanguages) {
+        SCOPED_TRACE(name);
         ScopedLanguage scoped(language);
-        const PageControls controls = ControlsOf(this->Make());
+        TypeParam made;
+        ResetPages({&made});
+        const PageControls controls = ControlsOf(made);
         EXPECT_FALSE(controls.inputs.empty());
         for (QWidget* input : controls.inputs)
             EXPECT_FALSE(input->isEnabled()) << input->objectName().toStdString();
@@ -69,14 +71,15 @@ TYPED_TEST(PageCommonTest, BeforeAUpsIsIdentifiedNothingCanBeChangedAndNothingIs
 
 // ZC-4DK has every setting of these pages.
 TYPED_TEST(PageCommonTest, EverySettingIsShownAndAnUnchangedPageWritesNothing) {
-    for (Language language : kLanguages) {
+    for (const auto& [language, name, suffix] : test::kUiLanguages) {
+        SCOPED_TRACE(name);
         ScopedLanguage scoped(language);
-        this->page.reset();
-        this->Open("zc-4dk");
+        TypeParam made;
+        this->Open(this->ProfileWith("zc-4dk", {}), made);
         EXPECT_TRUE(this->notifier.messages.empty()) << this->Errors();
-        for (QWidget* box : ControlsOf(*this->page).valueBoxes)
+        for (QWidget* box : ControlsOf(made).valueBoxes)
             EXPECT_NE(TextOf(box), "") << box->objectName().toStdString();
-        EXPECT_EQ(this->Save(), test::Sent{});
+        EXPECT_EQ(this->Save(made), test::Commands{});
     }
 }
 

@@ -1,107 +1,131 @@
 #pragma once
-// The set-up of page tests: a page made and driven as the main window does it (reset, attach,
-// enable and adjust, show the values, validate, collect, write) against the model of a virtual
-// UPS in-process.
+// The set-up of page tests: a page of the program on a virtual UPS of a built-in profile
+// in-process, driven through the phases the main window runs when it connects, reads, saves and
+// reads back.
 
-#include <QWidget>
-#include <initializer_list>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "definitions/catalogue.h"
 #include "model/current_model.h"
 #include "pages/ups_setting_tab_page.h"
+#include "pages/ups_tab_base.h"
 #include "tests/pages/binder_fixture.h"
 
 namespace varnel::test {
 
-using Sent = std::vector<std::string>;
-using Values = std::map<std::string, std::string>;
+// Commands the UPS received, in order.
+using Commands = std::vector<std::string>;
 
 template <typename Page>
 class PageTest : public BinderTest {
 protected:
-    ~PageTest() override {
-        page.reset();
-        SetDecimalOutputVoltageMode(false);
+    PageTest() { page.Build(); }
+    ~PageTest() override { SetDecimalOutputVoltageMode(false); }
+
+    // Identifies the profile's UPS, reads it and shows its values on the page, as the main window
+    // does after "Auto Connect"; `values` replace settings of the profile's UPS first.
+    void ConnectAndShow(const std::string& profileName,
+                        std::initializer_list<std::pair<const char*, const char*>> values = {}) {
+        Connect(profileName);
+        if (values.size() != 0) {
+            for (const auto& [key, value] : values) ASSERT_TRUE(ups->SetValue(key, value)) << key;
+            PassTime();
+            model->InvalidateCache();
+            model->ReadAll();
+        }
+        Show();
     }
 
-    // The page in the disconnected state (in the current language).
-    Page& Make() {
-        page = std::make_unique<Page>();
-        ResetPages(Pages());
-        return *page;
-    }
-
-    // The built-in profile with some settings of its own.
-    static vups::VupsProfile ProfileWith(const std::string& name, const Values& values) {
+    // A built-in profile whose UPS holds these settings from the start, also values it would
+    // refuse to be written.
+    static vups::VupsProfile ProfileWith(const std::string& name,
+                                         const std::map<std::string, std::string>& values) {
         vups::VupsProfile profile = Profile(name);
         for (const auto& [key, value] : values) profile.values[key] = value;
         return profile;
     }
 
-    // Connects the UPS and shows its values on the page, as "Auto Connect" does.
-    void Open(const vups::VupsProfile& profile) {
-        if (!page) Make();
-        // The catalogue speaks the language the program starts in.
-        CFSDefine::Reset();
+    // Identifies the UPS in the current language and shows its values on the page (or on another
+    // page the test made).
+    void Open(const vups::VupsProfile& profile) { Open(profile, page); }
+    void Open(const vups::VupsProfile& profile, IUpsSettingTabPage& shown) {
+        CFSDefine::Reset();  // the catalogue speaks the language the program starts in
         Connect(profile);
-        ShowModel();
+        Show(shown);
     }
-    void Open(const std::string& name, const Values& values = {}) {
+    void Open(const std::string& name, const std::map<std::string, std::string>& values = {}) {
         Open(ProfileWith(name, values));
     }
 
-    // After a model has been identified and read: its items attached, the rows enabled and
-    // adjusted, the values in the boxes and the inputs.
-    void ShowModel() {
-        const vups::VupsProfile& profile = ups->Profile();
-        SetDecimalOutputVoltageMode(profile.outputTenths);
-        AttachPages(Pages());
-        EnablePages(Pages());
-        ShowPageValues(Pages(), true);
+    // The page once the current model has been identified and read: reset, given the model's
+    // items, enabled and adjusted, the values in its boxes and inputs.
+    void Show() { Show(page); }
+    void Show(IUpsSettingTabPage& shown) {
+        SetDecimalOutputVoltageMode(ups->Profile().outputTenths);
+        const UpsSettingPages pages{&shown};
+        ResetPages(pages);
+        AttachPages(pages);
+        EnablePages(pages);
+        ShowPageValues(pages, true);
     }
 
-    // Reads the UPS again and shows what it holds, as after a write.
-    void Reload() {
+    // Reads the UPS again and shows what it holds.
+    void Reload() { Reload(page); }
+    void Reload(IUpsSettingTabPage& shown) {
         PassTime();
         model->InvalidateCache();
         model->ReadAll();
-        ShowPageValues(Pages(), true);
+        ShowPageValues({&shown}, true);
     }
+
+    // Takes what the controls hold into the items, as "Save to UPS" does.
+    void Collect() { CollectPages({&page}); }
 
     // "Save to UPS": the page validated and collected, the changed items written, then what the
     // UPS holds read back and shown. Returns the commands written.
-    Sent Save() {
-        EXPECT_TRUE(ValidatePages(Pages())) << Errors();
-        CollectPages(Pages());
-        link->sent.clear();
+    Commands Save() { return Save(page); }
+    Commands Save(IUpsSettingTabPage& shown) {
+        EXPECT_TRUE(ValidatePages({&shown})) << Errors();
+        CollectPages({&shown});
+        Sent();
         model->WriteAll();
-        Sent written = link->sent;
-        Reload();
+        Commands written = Sent();
+        Reload(shown);
         return written;
     }
 
-    // Lets time pass, so that answers fetched before are older than a later invalidation.
+    // Answers fetched in the very millisecond of an invalidation stay fresh: time passes first.
     void PassTime() { tick.Advance(1000); }
 
+    // The error messages so far, one a line.
     std::string Errors() const {
         std::string all;
         for (const auto& text : notifier.ErrorTexts()) all += text + "\n";
         return all;
     }
 
-    template <typename W = QWidget>
-    W* Widget(int id) const {
-        W* widget = page->template DlgItem<W>(id);
-        if (!widget) throw std::logic_error("no control " + std::to_string(id));
-        return widget;
+    QLineEdit* Edit(int id) { return page.template DlgItem<QLineEdit>(id); }
+    QString Text(int id) { return Edit(id)->text(); }
+    QAbstractButton* Button(int id) { return page.template DlgItem<QAbstractButton>(id); }
+    QComboBox* Combo(int id) { return page.template DlgItem<QComboBox>(id); }
+    QString MultiLineText(int id) {
+        return page.template DlgItem<QPlainTextEdit>(id)->toPlainText();
+    }
+    // The commands the UPS received since the last call.
+    Commands Sent() {
+        auto* link = static_cast<vups::VirtualUpsConnection*>(theConnection.get());
+        Commands sent = std::move(link->sent);
+        link->sent.clear();
+        return sent;
     }
 
-    UpsSettingPages Pages() { return {page.get()}; }
-
-    std::unique_ptr<Page> page;
+    Page page;
 };
 
 }  // namespace varnel::test

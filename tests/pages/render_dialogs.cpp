@@ -4,8 +4,7 @@
 //     render_dialogs OUTPUT_DIRECTORY
 //
 // writes OUTPUT_DIRECTORY/<template id>_<en|ja|zh>.png. The main window gets its eight tab
-// titles and the Basic page on its first tab, as the program shows it. Pages filled with the
-// values of virtual UPSs follow as <template id>_<profile>_<en|ja|zh>.png.
+// titles and the Basic page on its first tab, as the program shows it.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -16,18 +15,13 @@
 
 #include "pages/dialog_builder.h"
 #include "resources/strings/string_ids.h"
-#include "tests/pages/render_pages.h"
+#include "tests/pages/ui_languages.h"
 
 using namespace varnel;
 
 namespace {
 
-struct NamedLanguage {
-    Language language;
-    const char* suffix;
-};
-constexpr NamedLanguage kLanguages[] = {
-    {Language::English, "en"}, {Language::Japanese, "ja"}, {Language::Chinese, "zh"}};
+using test::kUiLanguages;
 
 constexpr int kTabTitles[] = {kIdsTabBasic, kIdsTabBoot,    kIdsTabDryContact, kIdsTabLoadSegments,
                               kIdsTabInOut, kIdsTabBattery, kIdsTabLcdOther,   kIdsTabSendCommand};
@@ -62,7 +56,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const auto& dialogTemplate : AllDialogTemplates()) {
-        for (const auto& [language, suffix] : kLanguages) {
+        for (const auto& [language, name, suffix] : kUiLanguages) {
             QWidget dialog;
             BuildDialog(&dialog, dialogTemplate, language);
             AddPages(dialog, language);
@@ -73,12 +67,6 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "render_dialogs: cannot write %s\n", qPrintable(file));
                 return 1;
             }
-        }
-    }
-    for (const auto& [language, suffix] : kLanguages) {
-        for (const QString& file : RenderFilledPages(output, language, suffix)) {
-            std::fprintf(stderr, "render_dialogs: cannot write %s\n", qPrintable(file));
-            return 1;
         }
     }
     return 0;
