@@ -122,16 +122,16 @@ CString JoinValue(const CString& list, const CString& value) {
 
 CUpsIOSettingDlg::CUpsIOSettingDlg(QWidget* parent) : CUpsTabBase(kIddInOut, parent) {}
 
-CUpsIOSettingDlg::~CUpsIOSettingDlg() { ReleaseDecimalModeTargets(); }
-
-void CUpsIOSettingDlg::ReleaseDecimalModeTargets() {
+CUpsIOSettingDlg::~CUpsIOSettingDlg() {
     if (tenthsTarget == &outputVoltageText) tenthsTarget = nullptr;
     if (skippedListTarget == &outputVoltageIndex) skippedListTarget = nullptr;
 }
 
 void CUpsIOSettingDlg::Build() {
     CHFSs& rows = GetHFSs();
-    ReleaseDecimalModeTargets();
+    // Not connected: no decimal output-voltage mode.
+    tenthsTarget = nullptr;
+    skippedListTarget = nullptr;
 
     CString allVoltages;
     for (const auto& voltage : kOutputVoltages) allVoltages = JoinValue(allVoltages, voltage.code);
@@ -200,7 +200,8 @@ void CUpsIOSettingDlg::Adjust() {
     auto supports = [model](const std::string& expression) {
         return model && model->CheckSupport(expression);
     };
-    ReleaseDecimalModeTargets();
+    tenthsTarget = nullptr;
+    skippedListTarget = nullptr;
     const bool tenths = DecimalOutputVoltageMode();
 
     // The output voltages of the model. In tenths of a volt every supported entry stands for the

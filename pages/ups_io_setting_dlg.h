@@ -25,8 +25,6 @@ protected:
     void RegisterLayout() override;
 
 private:
-    void ReleaseDecimalModeTargets();
-
     CString outputVoltageText;
     CString frequencyText;
     CString ecoText;
