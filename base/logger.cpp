@@ -30,9 +30,16 @@ void CLogger::Write(int level, const char* format, ...) {
     if (level < threshold_) return;
     va_list args;
     va_start(args, format);
-    std::string text = VStringPrintf(format, args);
+    std::string text = FirstCodePoints(VStringPrintf(format, args), kMaxCharacters);
     va_end(args);
-    WriteLine(FirstCodePoints(text, kMaxCharacters));
+    // Lines carry answers, file lines and values: their control characters are written visibly,
+    // so that showing the log on a terminal cannot move the cursor or retitle the window. The
+    // line end of the format stays.
+    bool lineEnd = !text.empty() && text.back() == '\n';
+    if (lineEnd) text.pop_back();
+    text = VisibleText(text);
+    if (lineEnd) text += '\n';
+    WriteLine(text);
 }
 
 bool CLogger::Open() {

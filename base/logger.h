@@ -15,7 +15,9 @@ public:
     static CLogger& GetInstance();
     virtual ~CLogger();
 
-    // Formats like printf, cuts the text to 259 characters and writes it.
+    // Formats like printf, cuts the text to 259 characters and writes it, its control
+    // characters (but the final line end) and invalid bytes as escapes (VisibleText). An
+    // argument that may hold a NUL is passed through VisibleText first, or it would end there.
     void Write(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
     // Writes already formatted text (no line end is added).
     void WriteLine(const std::string& text);

@@ -2,16 +2,20 @@
 
 #include <cstdio>
 
+#include "base/text.h"
+
 namespace varnel {
 namespace {
 
 class StderrNotifier : public Notifier {
 public:
     void ShowError(const std::string& text, const std::string& caption) override {
+        // Messages may quote untrusted text: shown visibly, it cannot act on the terminal.
         if (caption.empty())
-            std::fprintf(stderr, "varnel: %s\n", text.c_str());
+            std::fprintf(stderr, "varnel: %s\n", VisibleLines(text).c_str());
         else
-            std::fprintf(stderr, "varnel: %s: %s\n", caption.c_str(), text.c_str());
+            std::fprintf(stderr, "varnel: %s: %s\n", VisibleLines(caption).c_str(),
+                         VisibleLines(text).c_str());
     }
     Answer AskYesNo(const std::string&, const std::string&) override { return Answer::No; }
     Answer AskYesNoCancel(const std::string&, const std::string&) override {

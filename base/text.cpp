@@ -162,7 +162,10 @@ size_t SequenceLength(std::string_view s, size_t pos) {
     return len ? len : 1;
 }
 
-std::string Convert(const char* to, const char* from, std::string_view in, const char* bad) {
+// iconv from one encoding to another. Each character that cannot be converted becomes `bad`
+// and is counted in `replaced`.
+std::string Convert(const char* to, const char* from, std::string_view in, const char* bad,
+                    size_t* replaced = nullptr) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
     std::string out;
@@ -178,6 +181,7 @@ std::string Convert(const char* to, const char* from, std::string_view in, const
         if (errno == E2BIG) continue;
         // EILSEQ or EINVAL: replace the offending character and go on after it.
         out += bad;
+        if (replaced) ++*replaced;
         size_t skip =
             std::string(from) == "UTF-8" ? SequenceLength(std::string_view(src, srcLeft), 0) : 1;
         src += skip;
@@ -190,15 +194,29 @@ std::string Convert(const char* to, const char* from, std::string_view in, const
 }  // namespace
 
 size_t ValidUtf8Sequence(std::string_view s, size_t pos) {
-    unsigned char b = static_cast<unsigned char>(s[pos]);
-    size_t len = b < 0x80           ? 1
-                 : (b >> 5) == 0x6  ? 2
-                 : (b >> 4) == 0xE  ? 3
-                 : (b >> 3) == 0x1E ? 4
-                                    : 0;
+    auto at = [&](size_t k) { return static_cast<unsigned char>(s[pos + k]); };
+    unsigned char b = at(0);
+    if (b < 0x80) return 1;
+    // The length the lead byte announces and the range its second byte must lie in: the bounds
+    // exclude the overlong forms (E0 80..9F, F0 80..8F), the surrogates (ED A0..BF) and code
+    // points above U+10FFFF (F4 90..BF).
+    size_t len = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3;
+        if (b == 0xE0) low = 0xA0;
+        if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4;
+        if (b == 0xF0) low = 0x90;
+        if (b == 0xF4) high = 0x8F;
+    }
     if (len == 0 || pos + len > s.size()) return 0;
-    for (size_t k = 1; k < len; ++k)
-        if ((static_cast<unsigned char>(s[pos + k]) & 0xC0) != 0x80) return 0;
+    if (at(1) < low || at(1) > high) return 0;
+    for (size_t k = 2; k < len; ++k)
+        if ((at(k) & 0xC0) != 0x80) return 0;
     return len;
 }
 
@@ -222,8 +240,48 @@ std::string LastCodePoints(std::string_view utf8, size_t n) {
 
 std::string Utf8ToCp932(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8, "?"); }
 
+bool Utf8ToCp932Exactly(std::string_view utf8, std::string& cp932) {
+    size_t replaced = 0;
+    cp932 = Convert("CP932", "UTF-8", utf8, "?", &replaced);
+    return replaced == 0;
+}
+
 std::string Cp932ToUtf8(std::string_view cp932) {
     return Convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD");
+}
+
+std::string VisibleText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[pos]);
+        size_t len = ValidUtf8Sequence(text, pos);
+        if (len == 0 || c < 0x20 || c == 0x7F) {
+            out += StringPrintf("\\x%02x", c);
+            ++pos;
+            continue;
+        }
+        // The C1 controls U+0080 to U+009F (C2 80 to C2 9F) act like ESC sequences on some
+        // terminals.
+        if (c == 0xC2 && static_cast<unsigned char>(text[pos + 1]) < 0xA0) {
+            out += StringPrintf("\\u%04x", static_cast<unsigned char>(text[pos + 1]));
+        } else {
+            out.append(text, pos, len);
+        }
+        pos += len;
+    }
+    return out;
+}
+
+std::string VisibleLines(std::string_view text) {
+    std::string out;
+    for (size_t start = 0;;) {
+        size_t end = text.find('\n', start);
+        out += VisibleText(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) return out;
+        out += '\n';
+        start = end + 1;
+    }
 }
 
 std::string RemoveChar(std::string_view text, char c) {

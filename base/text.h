@@ -33,7 +33,9 @@ struct FormatArg {
 };
 std::string FormatMessage(std::string_view format, std::initializer_list<FormatArg> args);
 
-// Length of the valid UTF-8 sequence that starts at pos, or 0 when none starts there.
+// Length of the valid UTF-8 sequence that starts at pos, or 0 when none starts there. Valid is
+// the shortest form of a code point up to U+10FFFF that is no surrogate: overlong forms (C0 AF),
+// surrogates (ED A0 80) and lead bytes F5 to FF start no sequence.
 size_t ValidUtf8Sequence(std::string_view utf8, size_t pos);
 // Number of Unicode code points in UTF-8 text (an invalid byte counts as one).
 size_t CodePointCount(std::string_view utf8);
@@ -45,8 +47,19 @@ std::string LastCodePoints(std::string_view utf8, size_t n);
 // UTF-8 to code page 932 (Shift-JIS as Windows defines it). A character that CP932 cannot
 // represent becomes "?", as the Windows conversion does.
 std::string Utf8ToCp932(std::string_view utf8);
+// The same conversion without replacements: false, with `cp932` unspecified, when the text is
+// no valid UTF-8 or holds a character that CP932 cannot represent.
+bool Utf8ToCp932Exactly(std::string_view utf8, std::string& cp932);
 // Code page 932 to UTF-8. A byte sequence that is no valid CP932 becomes U+FFFD.
 std::string Cp932ToUtf8(std::string_view cp932);
+
+// Text from outside the program (UPS answers, file contents, values) made safe to show on a
+// terminal or in the log: control characters (C0, DEL, C1) and bytes that are no valid UTF-8
+// are written as "\x1b"-style escapes, so they can neither move the cursor, retitle the
+// terminal nor cut a message short at a NUL. Everything else is kept as it is.
+std::string VisibleText(std::string_view text);
+// The same for a message of several lines: its line breaks are kept.
+std::string VisibleLines(std::string_view text);
 
 // The text without any occurrence of the character c.
 std::string RemoveChar(std::string_view text, char c);

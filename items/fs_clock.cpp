@@ -74,12 +74,14 @@ std::string ClockCommandTime(const LocalTime& t) {
 
 void CFSClock::Read() {
     if (!model || !readable || !readers) return;
+    valueKnown = false;
     std::string answer;
     if (!model->SendUPS("RRTC", answer)) {
         value = LoadString(kIdsUnknown);
         return;
     }
     value = ClockStatus(answer, Wall().Now());
+    valueKnown = true;
 }
 
 }  // namespace varnel

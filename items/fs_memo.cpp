@@ -16,13 +16,16 @@ void CFSMemo::Write() {
 
 void CFSMemo::Read() {
     if (!model || !readable || !readers) return;
+    valueKnown = false;
     try {
         value = readers->ReadValue();
     } catch (ErrorCode code) {
         if (code != static_cast<ErrorCode>(kLinkTimeout)) throw;
+        // The memo is shown empty; not being known, it is left out of a settings file.
         value.clear();
         return;
     }
+    valueKnown = true;
     changed = false;
 }
 

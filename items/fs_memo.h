@@ -19,6 +19,8 @@ public:
     void Write() override;
     // A UPS that gives no answer in time leaves the memo empty instead of failing the read.
     void Read() override;
+    // The memo is free text: a comma belongs to it.
+    bool IsFreeText() const override { return true; }
 };
 
 }  // namespace varnel

@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "base/logger.h"
+#include "base/text.h"
 
 namespace varnel {
 
@@ -33,7 +34,7 @@ CFunctionSet::CFunctionSet(CUPSModel* model, std::string key, std::string label,
 CFunctionSet::~CFunctionSet() = default;
 
 void CFunctionSet::SetValue(const std::string& text) {
-    if (text != value) changed = true;
+    if (text != value) changed = valueKnown = true;
     value = text;
 }
 
@@ -45,7 +46,7 @@ bool CFunctionSet::IsValid(const std::string& text) const {
     } catch (const std::regex_error&) {
         return false;  // a broken rule accepts nothing
     }
-    if (match) VARNEL_LOG("Regex:%s, %s = %d\n", regex.c_str(), text.c_str(), 1);
+    if (match) VARNEL_LOG("Regex:%s, %s = %d\n", regex.c_str(), VisibleText(text).c_str(), 1);
     return match;
 }
 
@@ -54,10 +55,13 @@ void CFunctionSet::Write() {
 }
 
 void CFunctionSet::Read() {
-    if (model && readable && readers)
+    valueKnown = false;
+    if (model && readable && readers) {
         value = readers->ReadValue();
-    else
+        valueKnown = true;
+    } else {
         value.clear();
+    }
     changed = false;
 }
 

@@ -38,8 +38,16 @@ public:
     virtual bool IsSavable() const { return savable; }
     virtual std::string GetKey() const { return key; }
     virtual std::string GetValue() const { return value; }
+    // Whether the value is what the UPS holds or what the operator set: true after a read that
+    // succeeded and after SetValue changed the value; false before the first read and after a
+    // read that failed. Only known values go into a settings file.
+    bool IsValueKnown() const { return valueKnown; }
+    // Whether the value is free text that may hold commas (the memo); a settings file line
+    // then keeps everything after the key as the value.
+    virtual bool IsFreeText() const { return false; }
     virtual std::string GetFileValue() const { return fileValue; }
-    // Marks the item changed when the text differs; the mark stays until the next Read.
+    // Marks the item changed (and its value known) when the text differs; the mark stays until
+    // the next Read.
     virtual void SetValue(const std::string& text);
     virtual void SetFileValue(const std::string& text) { fileValue = text; }
     virtual std::string GetLabel() const { return label; }
@@ -49,6 +57,7 @@ public:
     // Sends the value through the first available write alternative.
     virtual void Write();
     // Reads the value through the first available read alternative ("" when not readable).
+    // A failure propagates as an ErrorCode and leaves the value not known.
     virtual void Read();
 
     const std::string& GetRegex() const { return regex; }
@@ -58,6 +67,7 @@ protected:
     std::unique_ptr<CUPSReaders> readers;
     std::unique_ptr<CUPSWriters> writers;
     bool changed = false;
+    bool valueKnown = false;
     bool readable = false;
     bool writable = false;
     bool savable = false;

@@ -16,6 +16,9 @@ std::string LinkErrorText(int code) {
         case kLinkTimeout: return LoadString(kIdsUpsNotFound);
         case kLinkUnsupported: return LoadString(kIdsUpsUnsupported);
         case kLinkUsbFailed: return LoadString(kIdsUpsBadResponse);
+        case kLinkCommandTooLong: return LoadString(kIdsCommandTooLongForLink);
+        case kLinkCommandControlChar: return LoadString(kIdsCommandControlCharacter);
+        case kLinkCommandNotInCodePage: return LoadString(kIdsCommandNotInCodePage);
         default: return kUnknownFailureText;
     }
 }
@@ -29,13 +32,31 @@ void DropConnection() {
     theConnection.reset();
 }
 
+LinkResult CheckCommandText(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return kLinkCommandControlChar;
+    std::string cp932;
+    if (!Utf8ToCp932Exactly(text, cp932)) return kLinkCommandNotInCodePage;
+    return kLinkOk;
+}
+
+LinkResult EncodeCommand(const std::string& command, size_t maxBytes, std::string& wire) {
+    LinkResult result = CheckCommandText(command);
+    if (result == kLinkOk) {
+        wire = Utf8ToCp932(command + "\r");
+        if (wire.size() > maxBytes) result = kLinkCommandTooLong;
+    }
+    if (result == kLinkOk) return result;
+    const char* reason = result == kLinkCommandTooLong       ? "too long for the link"
+                         : result == kLinkCommandControlChar ? "control character"
+                                                             : "not in code page 932";
+    VARNEL_LOG("Command not sent (%s): %s\n", reason, VisibleText(command).c_str());
+    return result;
+}
+
 LinkResult SendDirectCommand(const std::string& command, std::string& response,
                              const std::string& nakMessage) {
-    // A line break or NUL inside the text would put a second command on the wire (values end
-    // up inside "FORMAT" commands), so such a text is refused like an over-long one.
-    if (CodePointCount(command) > kMaxDirectCommandLength ||
-        command.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
-        return kLinkRefused;
+    if (CodePointCount(command) > kMaxDirectCommandLength) return kLinkRefused;
     if (!theConnection) {
         ShowLinkError(kLinkNoUps);
         return kLinkNoUps;
@@ -43,7 +64,8 @@ LinkResult SendDirectCommand(const std::string& command, std::string& response,
     LinkResult result = theConnection->SendCommand(command, response);
     if (result != kLinkOk) {
         ShowLinkError(result);
-        return result;
+        // The command never left: for the command layer that is a refusal of this one command.
+        return IsUnsendableCommand(result) ? kLinkRefused : result;
     }
     if (response.compare(0, 3, "NAK") == 0) {
         if (!nakMessage.empty()) TheNotifier().ShowError(nakMessage);

@@ -32,14 +32,27 @@ extern std::unique_ptr<IUPSConnection> theConnection;
 // Drops the current connection if there is one: log "CloseConnection", Close, destroy, null.
 void DropConnection();
 
+// Whether a text (a command, or a value that goes into one) can go to the UPS: kLinkOk, or
+// kLinkCommandControlChar for a control character (below 0x20, or 0x7F: a line break would
+// start a second command, an escape would reach the UPS), kLinkCommandNotInCodePage for text
+// that code page 932 cannot represent (it would arrive as "?").
+LinkResult CheckCommandText(const std::string& text);
+
+// The bytes of a command on the wire: its text and a carriage return in code page 932. Both
+// links send every command through this, so both refuse the same commands: CheckCommandText's,
+// and kLinkCommandTooLong for more than maxBytes (the link's command buffer; the UPS would get
+// the line cut, without its carriage return). A refused command is logged with its reason and
+// nothing is sent.
+LinkResult EncodeCommand(const std::string& command, size_t maxBytes, std::string& wire);
+
 // Longest command text (in characters) that the command layer sends.
 inline constexpr size_t kMaxDirectCommandLength = 18;
 
 // Sends a command through the current connection and checks for a refusal.
-// Returns 0; -1 for a command over 18 characters or holding a line break or NUL (nothing is
-// sent, nothing shown) and for an answer beginning "NAK" (nakMessage shown when not empty);
-// 901 without a connection; otherwise the link's non-zero result. Link failures are shown with
-// ShowLinkError.
+// Returns 0; -1 for a command over 18 characters (nothing is sent, nothing shown), for a
+// command the link will not send (its reason shown, e.g. too long for the link) and for an
+// answer beginning "NAK" (nakMessage shown when not empty); 901 without a connection; otherwise
+// the link's non-zero result. Link failures are shown with ShowLinkError.
 LinkResult SendDirectCommand(const std::string& command, std::string& response,
                              const std::string& nakMessage);
 

@@ -20,13 +20,24 @@ inline constexpr LinkResult kLinkUsbFailed = 913;  // USB exchange failed twice
 inline constexpr LinkResult kLinkTimeout = 1000;   // no complete answer in time
 inline constexpr LinkResult kLinkRefused = -1;     // "NAK", or a command that may not be sent
 
+// Commands the links refuse to send (nothing goes out). SendDirectCommand shows their message
+// and reports them to the command layer as a refusal (-1).
+inline constexpr LinkResult kLinkCommandTooLong = 921;        // over the 33-byte command buffer
+inline constexpr LinkResult kLinkCommandControlChar = 922;    // holds a control character
+inline constexpr LinkResult kLinkCommandNotInCodePage = 923;  // a character CP932 cannot encode
+
+inline bool IsUnsendableCommand(LinkResult result) {
+    return result == kLinkCommandTooLong || result == kLinkCommandControlChar ||
+           result == kLinkCommandNotInCodePage;
+}
+
 using ErrorCode = uint32_t;
 
 inline constexpr ErrorCode kRefused = static_cast<ErrorCode>(-1);
 inline constexpr ErrorCode kValueNotInList = 1;  // a value-list converter met a foreign value
 
-// The user's message for a link result or error code (strings 138, 139, 140, or the fixed
-// "Unkown failed!"), in the current language.
+// The user's message for a link result or error code (strings 138, 139, 140, the refusals of
+// an unsendable command, or the fixed "Unkown failed!"), in the current language.
 std::string LinkErrorText(int code);
 
 }  // namespace varnel

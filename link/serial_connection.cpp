@@ -1,5 +1,6 @@
 #include "link/serial_connection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -41,7 +42,10 @@ CUPS_SerialConnection::CUPS_SerialConnection(std::unique_ptr<SerialPort> port)
 
 CUPS_SerialConnection::~CUPS_SerialConnection() { Close(); }
 
-void CUPS_SerialConnection::Close() { port_->Close(); }
+void CUPS_SerialConnection::Close() {
+    port_->Close();
+    unsettled_ = false;
+}
 
 bool CUPS_SerialConnection::OpenPort(const std::string& path, unsigned long baud,
                                      unsigned timeoutMs, PortProbe& probe) {
@@ -104,31 +108,65 @@ LinkResult CUPS_SerialConnection::Connect() {
     return kLinkNoUps;
 }
 
-size_t CUPS_SerialConnection::ReadQueued(std::string& buffer, size_t limit) {
+size_t CUPS_SerialConnection::ReadQueued(std::string& buffer, size_t limit, bool& lineEnd) {
     size_t stored = 0;
     while (stored < limit) {
         if (port_->QueuedBytes() <= 0) break;
         unsigned char byte = 0;
         if (port_->ReadByte(byte) != 1) break;
-        if (byte == '\r') continue;
+        lineEnd = byte == '\r';
+        if (lineEnd) continue;
         buffer.push_back(static_cast<char>(byte));
         ++stored;
     }
     return stored;
 }
 
+LinkResult CUPS_SerialConnection::Unsettled(LinkResult result) {
+    unsettled_ = true;
+    unsettledSince_ = Tick().GetTickCount();
+    return result;
+}
+
+LinkResult CUPS_SerialConnection::AwaitQuietLine() {
+    uint32_t start = Tick().GetTickCount();
+    uint32_t quietSince = unsettledSince_;
+    std::string discarded;
+    bool lineEnd = false;
+    for (;;) {
+        if (ReadQueued(discarded, kMaxResponseBytes, lineEnd) > 0 || lineEnd)
+            quietSince = Tick().GetTickCount();
+        discarded.clear();
+        lineEnd = false;
+        uint32_t now = Tick().GetTickCount();
+        if (now - quietSince >= kQuietAfterFailureMs) break;
+        if (now - start >= kMaxQuietWaitMs) return kLinkNoUps;
+        TheSleeper().Sleep(std::min(kPollPauseMs, kQuietAfterFailureMs - (now - quietSince)));
+    }
+    unsettled_ = false;
+    return kLinkOk;
+}
+
 LinkResult CUPS_SerialConnection::SendCommand(const std::string& command, std::string& response) {
     if (!port_->IsOpen()) return kLinkNoUps;
-    std::string wire = Utf8ToCp932(command + "\r");
-    // The UPS takes at most 33 bytes; a longer line would reach it cut, without its carriage
-    // return, and run together with the next command.
-    if (wire.size() > kCommandBufferBytes) return kLinkRefused;
+    std::string wire;
+    LinkResult encoded = EncodeCommand(command, kCommandBufferBytes, wire);
+    if (encoded != kLinkOk) return encoded;
+
+    // The previous exchange ended without a complete answer, and the rest of that answer may
+    // still be on its way: it must not be taken for this command's. Only then is there this
+    // extra wait; an exchange that got its answer leaves the next one as it is.
+    if (unsettled_) {
+        LinkResult quiet = AwaitQuietLine();
+        if (quiet != kLinkOk) return quiet;
+    }
 
     // Bytes still queued belong to an earlier exchange (a late or over-long answer); read them
     // away until the line stays quiet, so they are not taken for this command's answer.
     int budgetUsed = 0;
     std::string buffer;
-    while (ReadQueued(buffer, kMaxResponseBytes) > 0) {
+    bool lineEnd = false;
+    while (ReadQueued(buffer, kMaxResponseBytes, lineEnd) > 0) {
         if (++budgetUsed > kMaxDrainReads) return kLinkNoUps;
         TheSleeper().Sleep(kDrainPauseMs);
         buffer.clear();
@@ -136,16 +174,33 @@ LinkResult CUPS_SerialConnection::SendCommand(const std::string& command, std::s
     buffer.clear();
 
     // A write that fails is reported as a missing answer rather than as an empty success.
-    if (!port_->Write(wire)) return kLinkTimeout;
+    if (!port_->Write(wire)) return Unsettled(kLinkTimeout);
 
+    // The polls keep to a grid from the moment the command went out (start + n x 50 ms), so the
+    // time spent reading and the sleeper's overshoot do not stretch the exchange poll by poll.
+    // A process held up past the next poll's time starts the grid again from now, rather than
+    // polling back to back and counting empty polls while the answer is still on the line.
+    uint32_t nextPoll = Tick().GetTickCount() + kPollPauseMs;
     int emptyPolls = 0;
+    bool answerEnded = false;
     for (;;) {
-        TheSleeper().Sleep(kPollPauseMs);
-        size_t got = ReadQueued(buffer, kMaxResponseBytes - buffer.size());
+        int32_t left = static_cast<int32_t>(nextPoll - Tick().GetTickCount());
+        if (left > 0) TheSleeper().Sleep(static_cast<uint32_t>(left));
+        nextPoll += kPollPauseMs;
+        if (static_cast<int32_t>(nextPoll - Tick().GetTickCount()) <= 0)
+            nextPoll = Tick().GetTickCount() + kPollPauseMs;
+        size_t got = ReadQueued(buffer, kMaxResponseBytes - buffer.size(), answerEnded);
         if (!buffer.empty() && got == 0) {
-            if (++emptyPolls >= kEmptyPollsThatEnd) break;
+            // The third empty poll ends an answer that has reached its line end (or filled the
+            // buffer, whose rest is drained before the next command). An answer that pauses
+            // longer before its end is still coming: its rest would otherwise be taken for the
+            // next command's answer. Such waiting polls use the budget, and when that runs out,
+            // what came is the answer.
+            bool complete = answerEnded || buffer.size() >= kMaxResponseBytes;
+            if (++emptyPolls >= kEmptyPollsThatEnd && complete) break;
+            if (emptyPolls >= kEmptyPollsThatEnd && ++budgetUsed > kPollBudget) break;
         } else if (++budgetUsed > kPollBudget) {
-            return kLinkTimeout;
+            return Unsettled(kLinkTimeout);
         }
     }
     // The answer is text up to its first zero byte, like the buffer it would be read into.

@@ -46,8 +46,8 @@ public:
     LinkResult Connect() override;
     void Close() override;
     // 0 with the answer (carriage returns dropped), 901 when the line would not fall silent
-    // before sending, 1000 when no complete answer came in time or the write failed, -1 when
-    // the command does not fit into the 33-byte command buffer (nothing is sent).
+    // before sending, 1000 when no complete answer came in time or the write failed, or the
+    // refusal of EncodeCommand for a command that cannot be sent (nothing is sent).
     LinkResult SendCommand(const std::string& command, std::string& response) override;
 
     // Opens and sets up one port (2400 8N1 raw, no flow control, DTR and RTS dropped). False
@@ -68,14 +68,25 @@ public:
     static constexpr unsigned kPollPauseMs = 50;
     static constexpr int kPollBudget = 50;
     static constexpr int kEmptyPollsThatEnd = 3;
+    // After an exchange without a complete answer: how long the line must stay quiet before the
+    // next command, and the longest wait for that.
+    static constexpr uint32_t kQuietAfterFailureMs = 1000;
+    static constexpr uint32_t kMaxQuietWaitMs = 3000;
 
 private:
     // Moves queued bytes (carriage returns dropped) into `buffer` until `limit` bytes were
-    // stored or nothing more is queued; returns the number stored.
-    size_t ReadQueued(std::string& buffer, size_t limit);
+    // stored or nothing more is queued; returns the number stored. `lineEnd` tells whether the
+    // last byte read was a carriage return (unchanged when nothing was read).
+    size_t ReadQueued(std::string& buffer, size_t limit, bool& lineEnd);
+    // Ends an exchange that got no complete answer: the rest of the answer may still come.
+    LinkResult Unsettled(LinkResult result);
+    // Waits until the line has been quiet for kQuietAfterFailureMs, reading away what comes.
+    LinkResult AwaitQuietLine();
 
     std::unique_ptr<SerialPort> port_;
     std::vector<PortProbe> probes_;
+    bool unsettled_ = false;       // the last exchange ended without a complete answer
+    uint32_t unsettledSince_ = 0;  // tick at which it ended
 };
 
 }  // namespace varnel

@@ -113,8 +113,9 @@ bool CUPS_USBConnection::Attempt(const std::array<uint8_t, CHIDControl::kCommand
 }
 
 LinkResult CUPS_USBConnection::SendCommand(const std::string& command, std::string& response) {
-    std::string wire = Utf8ToCp932(command + "\r");
-    if (wire.size() > CHIDControl::kCommandBytes) return kLinkRefused;
+    std::string wire;
+    LinkResult encoded = EncodeCommand(command, CHIDControl::kCommandBytes, wire);
+    if (encoded != kLinkOk) return encoded;
     std::array<uint8_t, CHIDControl::kCommandBytes> buffer{};
     std::copy(wire.begin(), wire.end(), buffer.begin());
 

@@ -74,8 +74,8 @@ public:
     // could not be opened (for example for lack of permission) from no device at all.
     LinkResult Connect() override;
     void Close() override;
-    // 0 with the answer (its carriage return kept), 913 after two failed attempts, -1 when
-    // the command does not fit into the 33-byte command buffer (nothing is sent).
+    // 0 with the answer (its carriage return kept), 913 after two failed attempts, or the
+    // refusal of EncodeCommand for a command that cannot be sent (nothing is sent).
     LinkResult SendCommand(const std::string& command, std::string& response) override;
 
     uint16_t ProductId() const { return productId_; }

@@ -1,5 +1,4 @@
 // The model's item map and the bulk operations over it.
-#include <istream>
 #include <ostream>
 
 #include "base/logger.h"
@@ -22,27 +21,31 @@ bool CUPSModel::SetFunctionSet(const std::string& name, std::unique_ptr<CFunctio
     return functionSets.Set(name, std::move(item));
 }
 
-void CUPSModel::SaveToFile(std::ostream& file) {
+std::vector<CFunctionSet*> CUPSModel::SaveToFile(std::ostream& file) {
+    std::vector<CFunctionSet*> leftOut;
     ForEachItem([&](CFunctionSet& item) {
         if (!item.IsSavable()) return;
+        if (!item.IsValueKnown()) {
+            leftOut.push_back(&item);
+            return;
+        }
         // The file format has CR LF line ends on every system.
         file << item.GetKey() << ',' << item.GetValue() << "\r\n";
         if (!file) throw kFileWriteFailed;
     });
     file.flush();
     if (!file) throw kFileWriteFailed;
+    return leftOut;
 }
 
-void CUPSModel::LoadFromFile(std::istream& file) {
-    std::string line, key, value;
-    while (ReadSettingsLine(file, line)) {
-        SplitSettingsLine(line, key, value);
-        CFunctionSet* item = key.empty() ? nullptr : GetFunctionSet(key);
+void CUPSModel::LoadFromFile(const std::vector<SettingsLine>& lines) {
+    for (const auto& line : lines) {
+        CFunctionSet* item = line.key.empty() ? nullptr : GetFunctionSet(line.key);
         if (!item) {
-            VARNEL_LOG("unkown token:%s\n", line.c_str());
+            VARNEL_LOG("unkown token:%s\n", VisibleText(line.text).c_str());
             continue;
         }
-        item->SetFileValue(value);
+        item->SetFileValue(SettingsLineValue(line, *item));
     }
 }
 

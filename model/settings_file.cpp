@@ -1,39 +1,78 @@
 #include "model/settings_file.h"
 
+#include <cerrno>
+#include <sstream>
+
+#include "items/function_set.h"
+#include "model/ups_model.h"
+
 namespace varnel {
-
-bool ReadSettingsLine(std::istream& in, std::string& line) {
-    line.clear();
-    bool any = false;
-    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
-        any = true;
-        if (c == '\n') break;
-        if (line.size() < kMaxSettingsLineLength) line += static_cast<char>(c);
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return any;
-}
-
 namespace {
 
-std::string NextToken(const std::string& line, size_t& pos) {
+// The token at pos: leading commas skipped, up to the next comma or the end. pos moves to the
+// comma that ends it (or the end).
+std::string NextToken(std::string_view line, size_t& pos) {
     size_t begin = line.find_first_not_of(',', pos);
-    if (begin == std::string::npos) {
+    if (begin == std::string_view::npos) {
         pos = line.size();
         return {};
     }
     size_t end = line.find(',', begin);
-    if (end == std::string::npos) end = line.size();
+    if (end == std::string_view::npos) end = line.size();
     pos = end;
-    return line.substr(begin, end - begin);
+    return std::string(line.substr(begin, end - begin));
 }
 
 }  // namespace
 
-void SplitSettingsLine(const std::string& line, std::string& key, std::string& value) {
-    size_t pos = 0;
-    key = NextToken(line, pos);
-    value = NextToken(line, pos);
+bool ParseSettingsText(std::string_view text, std::vector<SettingsLine>& lines, size_t maxLines) {
+    lines.clear();
+    size_t start = 0;
+    while (start < text.size()) {
+        if (lines.size() == maxLines) {
+            lines.clear();
+            return false;
+        }
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view raw = text.substr(start, end - start);
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        SettingsLine line;
+        line.number = lines.size() + 1;
+        line.text = std::string(raw);
+        size_t pos = 0;
+        line.key = NextToken(raw, pos);
+        if (pos < raw.size()) line.rest = std::string(raw.substr(pos + 1));
+        line.value = NextToken(raw, pos);
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return true;
+}
+
+FileResult ReadSettingsFile(const std::string& path, std::vector<SettingsLine>& lines,
+                            const FileReadLimits& limits) {
+    lines.clear();
+    std::string text;
+    FileResult result = ReadWholeFile(path, limits, text);
+    if (result.Ok() && !ParseSettingsText(text, lines))
+        result = FileResult{FileProblem::kTooLarge, EFBIG};
+    return result;
+}
+
+std::string SettingsLineValue(const SettingsLine& line, const CFunctionSet& item) {
+    return item.IsFreeText() ? line.rest : line.value;
+}
+
+SettingsSave SaveSettingsFile(CUPSModel& model, const std::string& path) {
+    SettingsSave save;
+    std::ostringstream text;
+    save.leftOut = model.SaveToFile(text);
+    model.ForEachItem([&](CFunctionSet& item) { save.lines += item.IsSavable() ? 1 : 0; });
+    save.lines -= save.leftOut.size();
+    if (save.NothingToSave()) return save;
+    save.file = ReplaceFile(path, text.str());
+    return save;
 }
 
 }  // namespace varnel

@@ -1,22 +1,69 @@
 #pragma once
-// The settings file's line format: "key,value" per line. The same reading rules serve the
-// model's import and every tool that reports on a file's lines.
+// The settings file: "key,value" lines, one per savable setting, each ended by CR LF. These
+// are the one reader and the one writer of the file for every front end: varnelctl's load and
+// save and the desktop program's "Load File" and "Save File".
+//
+//   Load:  ReadSettingsFile(path, lines)   the file read once, bounded, split into lines
+//          model.LoadFromFile(lines)       each line's value to the item of its key
+//   Save:  SaveSettingsFile(model, path)   the model's lines, written atomically; it says
+//                                          which settings it left out (values not read)
 
-#include <istream>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/file_io.h"
 
 namespace varnel {
 
-// Longest line kept; the rest of a longer line is skipped. No valid line comes near it, and it
-// keeps a damaged or hostile file from filling memory.
-inline constexpr size_t kMaxSettingsLineLength = 64 * 1024;
+class CFunctionSet;
+class CUPSModel;
 
-// Reads one line without its line end (LF or CR LF); a last line without a line end counts.
-// False at the end of the file.
-bool ReadSettingsLine(std::istream& in, std::string& line);
+// Bounds of a settings file that the reader accepts. A real one has under fifty short lines.
+inline constexpr size_t kMaxSettingsFileBytes = 256 * 1024;
+inline constexpr size_t kMaxSettingsFileLines = 4096;
 
-// The key and the value of a line: each the text up to the next comma after skipping leading
-// commas; the value is empty when nothing follows, text after a further comma is ignored.
-void SplitSettingsLine(const std::string& line, std::string& key, std::string& value);
+// One line of a settings file.
+struct SettingsLine {
+    size_t number = 0;  // from 1
+    std::string text;   // without its line end (LF or CR LF)
+    std::string key;    // the first token: leading commas skipped, up to the next comma
+    std::string value;  // the next token the same way; empty when nothing follows
+    std::string rest;   // everything after the comma that ends the key
+};
+
+// Splits text into lines. A last line without a line end counts; an empty text has no lines.
+// Keys and values are not trimmed. False when there are more than maxLines lines.
+bool ParseSettingsText(std::string_view text, std::vector<SettingsLine>& lines,
+                       size_t maxLines = kMaxSettingsFileLines);
+
+// Reads a settings file once into memory and splits it: a regular file, a pipe or process
+// substitution, /dev/stdin. Refuses a directory, an input over kMaxSettingsFileBytes or
+// kMaxSettingsFileLines (kTooLarge; also an endless device), input that does not end in time
+// (a FIFO nobody writes to) and read errors. On a refusal `lines` is empty. A caller shows the
+// refusal as "Failed in reading the file" (string 130) with DescribeFileProblem's detail.
+FileResult ReadSettingsFile(const std::string& path, std::vector<SettingsLine>& lines,
+                            const FileReadLimits& limits = {kMaxSettingsFileBytes, 30000});
+
+// The value a line gives an item. A free-text item (the memo, whose text may hold commas)
+// takes the whole rest of the line after its key, so that "Rack 4, row 2" comes back whole;
+// every other item takes the next token, so "BsBa,,1" and "BsBa,1,2" both give "1", as files
+// written elsewhere expect.
+std::string SettingsLineValue(const SettingsLine& line, const CFunctionSet& item);
+
+struct SettingsSave {
+    FileResult file;                     // why the file could not be written
+    std::vector<CFunctionSet*> leftOut;  // savable settings whose value is not known
+    size_t lines = 0;                    // settings written
+    bool NothingToSave() const { return lines == 0; }
+};
+
+// Writes the model's settings file at `path` (CUPSModel::SaveToFile) atomically with
+// ReplaceFile: the old file stays whole on any failure, a symbolic link is written through to
+// its target, permission bits are kept. Settings whose value is not known (not read from the
+// UPS, nor set by the operator) are left out and listed in `leftOut`, so the caller can name
+// them. When no setting at all can be written, nothing is written and an existing file is
+// left as it was (NothingToSave()).
+SettingsSave SaveSettingsFile(CUPSModel& model, const std::string& path);
 
 }  // namespace varnel

@@ -13,6 +13,7 @@
 
 #include "link/link_result.h"
 #include "model/key_hash_map.h"
+#include "model/settings_file.h"
 
 namespace varnel {
 
@@ -59,12 +60,16 @@ public:
     virtual CFunctionSet* GetFunctionSet(const std::string& name);
     // Installs an item, deleting any item the name had; true when the name had one.
     virtual bool SetFunctionSet(const std::string& name, std::unique_ptr<CFunctionSet> item);
-    // One "key,value" line per savable item, in visiting order, each ended by CR LF.
-    // Throws kFileWriteFailed when the stream fails.
-    virtual void SaveToFile(std::ostream& file);
-    // Hands each line's value to the item its key names; unknown keys are logged and skipped.
-    // Nothing is validated or sent here.
-    virtual void LoadFromFile(std::istream& file);
+    // One "key,value" line per savable item whose value is known (CFunctionSet::IsValueKnown),
+    // in visiting order, each ended by CR LF. Returns the savable items left out because their
+    // value is not known (a read that failed, or none yet), so that a file never holds a value
+    // the UPS did not give: loaded back and written, it would erase the real one.
+    // Throws kFileWriteFailed when the stream fails. SaveSettingsFile writes a whole file.
+    virtual std::vector<CFunctionSet*> SaveToFile(std::ostream& file);
+    // Hands each line's value (SettingsLineValue) to the item its key names with SetFileValue;
+    // lines with an unknown key are logged and skipped. Nothing is validated or sent here.
+    // The lines come from ReadSettingsFile.
+    virtual void LoadFromFile(const std::vector<SettingsLine>& lines);
     // Writes every writable, savable, changed item; true when none failed. A refused item is
     // reported and skipped; any other failure is reported and rethrown.
     virtual bool WriteAll();

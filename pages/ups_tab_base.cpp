@@ -28,19 +28,6 @@ constexpr unsigned kAnchorRightCentred = kAnchorRight | kAnchorCentreVertically;
                                 std::to_string(id));
 }
 
-// The failures of the link itself (no UPS, no answer, the exchange failed), which the page shows
-// only as "Failed". Any other result means the link would not send the command.
-bool IsLinkFailure(LinkResult result) {
-    return result == kLinkNoUps || result == kLinkTimeout || result == kLinkUsbFailed ||
-           result == kLinkUnsupported || result == kLinkNoUsbDevice;
-}
-
-// A line break would put a second command on the wire and a NUL would cut the command short;
-// the direct-command routine refuses both, and so do the pages.
-bool HoldsLineBreakOrNul(const std::string& command) {
-    return command.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
-}
-
 }  // namespace
 
 CUpsTabBase::CUpsTabBase(int templateId, QWidget* parent)
@@ -180,15 +167,15 @@ void CUpsTabBase::FillComboFromList(int comboId, int stringId) {
 
 LinkResult CUpsTabBase::SendOperatorCommand(const std::string& command, std::string& responseText) {
     std::string response;
-    LinkResult result = kLinkNoUps;
-    if (HoldsLineBreakOrNul(command))
-        result = kLinkRefused;
-    else if (theConnection)
-        result = theConnection->SendCommand(command, response);
+    // The links refuse such a command themselves; asking first keeps the rule the same on every
+    // link, whatever kind the current connection is.
+    LinkResult result = CheckCommandText(command);
+    if (result == kLinkOk)
+        result = theConnection ? theConnection->SendCommand(command, response) : kLinkNoUps;
     if (result != kLinkOk) {
         responseText = kCommandFailedText;
-        // "Failed" alone does not tell the operator that the command itself cannot be sent.
-        if (!IsLinkFailure(result))
+        // "Failed" alone would not tell the operator that the command itself cannot be sent.
+        if (IsUnsendableCommand(result))
             TheNotifier().ShowError(LinkErrorText(result), LoadString(kIdsCommandSendErrorCaption));
         return result;
     }

@@ -126,9 +126,9 @@ protected:
     // Sends a command the operator asked for (a raw command, a status query) through the
     // current connection, and puts what came back into the page's text: the response and a line
     // break, or "Failed" when there is no connection or the link fails; after an answer the
-    // model's cache is invalidated, since the command may have changed a setting. A command that
-    // the link refuses to send is never sent; the user is also told why. Returns the link's
-    // result.
+    // model's cache is invalidated, since the command may have changed a setting. A command the
+    // links refuse (a control character, a character code page 932 lacks, too long for the
+    // link) is never sent; the user is also told why. Returns the link's result.
     LinkResult SendOperatorCommand(const std::string& command, std::string& responseText);
 
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -15,7 +15,7 @@ constexpr int L = 7, LW = 104, M = 112, MW = 5, V = 119, VW = 80, I = 203, IW = 
 // clang-format off
 constexpr DialogControl kBasicControls[] = {
     // Audible alarm
-    {kStatic,      1124, {"A&udible Alarm", "ブザー(&U)", "蜂鸣器(&U)"},                       {L, 11, LW, 14},        kStyleNone,  0},
+    {kStatic,      1124, {"Audi&ble Alarm", "ブザー(&B)", "蜂鸣器(&B)"},                       {L, 11, LW, 14},        kStyleNone,  0},
     {kEdit,        1022, kNone,                                                                {V, 11, VW, 14},        kReadOnly,   1124},
     {kGroupBox,    1064, kNone,                                                                {I, 4, IW, 48},         kStyleNone,  1124},
     {kRadioButton, 1030, {"ON", "ON", "ON"},                                                   {I + 6, 12, 108, 12},   kGroupStart, 1124},
@@ -78,7 +78,7 @@ constexpr DialogControl kBootControls[] = {
     {kEdit,        1089, kNone,                                                                                         {V, 87, VW, 14},      kReadOnly,   1135},
     {kCheckBox,    1061, kOnEnableOffDisable,                                                                           {I, 88, IW, 12},      kStyleNone,  1135},
     // Auto reboot
-    {kStatic,      1137, {"A&uto Reboot", "自動再起動(&U)", "自动重启(&U)"},                                            {L, 107, LW, 14},     kStyleNone,  0},
+    {kStatic,      1137, {"Aut&o Reboot", "自動再起動(&O)", "自动重启(&O)"},                                            {L, 107, LW, 14},     kStyleNone,  0},
     {kEdit,        1118, kNone,                                                                                         {V, 107, VW, 14},     kReadOnly,   1137},
     {kCheckBox,    1062, kOnEnableOffDisable,                                                                           {I, 108, IW, 12},     kStyleNone,  1137},
     // Auto reboot mode

@@ -214,6 +214,13 @@ inline constexpr int kIdsPromptDate = 305;
 inline constexpr int kIdsLabelAndText = 306;
 inline constexpr int kIdsAccessibleCurrentValue = 307;
 inline constexpr int kIdsAccessibleUpDown = 308;
+// Refusals of a command the links will not send, and the
+// settings-file save outcome.
+inline constexpr int kIdsCommandTooLongForLink = 309;
+inline constexpr int kIdsCommandControlCharacter = 310;
+inline constexpr int kIdsCommandNotInCodePage = 311;
+inline constexpr int kIdsSettingsLeftOut = 312;
+inline constexpr int kIdsNothingToSave = 313;
 
 // Every id of the string table, in increasing order.
 // clang-format off
@@ -253,7 +260,8 @@ inline constexpr std::array kAllStringIds = {
     kIdsTipSignal2Bl, kIdsTipSignal2Tr, kIdsTipSignal2Wb, kIdsTipSignal3Bu, kIdsTipSignal3Bl,
     kIdsTipSignal3Tr, kIdsTipSignal3Wb, kIdsLabelBMS, kIdsPromptWholeNumber,
     kIdsPromptWholeNumberRange, kIdsPromptMaxCharacters, kIdsPromptSelectChoice, kIdsPromptDate,
-    kIdsLabelAndText, kIdsAccessibleCurrentValue, kIdsAccessibleUpDown};
+    kIdsLabelAndText, kIdsAccessibleCurrentValue, kIdsAccessibleUpDown, kIdsCommandTooLongForLink,
+    kIdsCommandControlCharacter, kIdsCommandNotInCodePage, kIdsSettingsLeftOut, kIdsNothingToSave};
 // clang-format on
 
 }  // namespace varnel

@@ -1,8 +1,8 @@
 #pragma once
-// The string table: every user-visible text by id (101 to 270) in English, Japanese and
-// Simplified Chinese, compiled into the program. The language comes from the environment
-// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, first one set): "ja*" Japanese, "zh*" Simplified
-// Chinese, anything else English.
+// The string table: every user-visible text by id (101 to 270, and the program's own from 301)
+// in English, Japanese and Simplified Chinese, compiled into the program. The language comes
+// from the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, first one set): "ja*" Japanese,
+// "zh*" Simplified Chinese, anything else English.
 
 #include <string>
 #include <vector>

@@ -217,6 +217,15 @@ extern const std::vector<StringEntry> kStringsEnglish = {
     {kIdsLabelAndText, "%s: %s"},
     {kIdsAccessibleCurrentValue, "%s, current value"},
     {kIdsAccessibleUpDown, "%s, up-down"},
+    // Refused commands and the settings-file save outcome
+    {kIdsCommandTooLongForLink, "The command is too long for the link"},
+    {kIdsCommandControlCharacter,
+     "The command holds a control character, which cannot be sent to the UPS"},
+    {kIdsCommandNotInCodePage,
+     "The command holds a character that the UPS cannot receive (not in code page 932)"},
+    {kIdsSettingsLeftOut,
+     "These settings were not saved because their values could not be read from the UPS: %s"},
+    {kIdsNothingToSave, "No setting value could be read from the UPS; the file was not written"},
 };
 
 }  // namespace varnel

@@ -203,6 +203,13 @@ extern const std::vector<StringEntry> kStringsJapanese = {
     {kIdsLabelAndText, "%s：%s"},
     {kIdsAccessibleCurrentValue, "%s、現在値"},
     {kIdsAccessibleUpDown, "%s、増減ボタン"},
+    // Refused commands and the settings-file save outcome
+    {kIdsCommandTooLongForLink, "コマンドが長すぎるため、UPSに送信できません"},
+    {kIdsCommandControlCharacter, "コマンドに制御文字が含まれているため、UPSに送信できません"},
+    {kIdsCommandNotInCodePage,
+     "コマンドにUPSが受け取れない文字(コードページ932にない文字)が含まれています"},
+    {kIdsSettingsLeftOut, "次の設定はUPSから値を読み取れなかったため、保存されませんでした: %s"},
+    {kIdsNothingToSave, "UPSから設定値を読み取れなかったため、ファイルは書き込まれませんでした"},
 };
 
 }  // namespace varnel

@@ -194,6 +194,12 @@ extern const std::vector<StringEntry> kStringsChinese = {
     {kIdsLabelAndText, "%s：%s"},
     {kIdsAccessibleCurrentValue, "%s，当前值"},
     {kIdsAccessibleUpDown, "%s，增减按钮"},
+    // Refused commands and the settings-file save outcome
+    {kIdsCommandTooLongForLink, "命令太长，无法发送到UPS"},
+    {kIdsCommandControlCharacter, "命令包含控制字符，无法发送到UPS"},
+    {kIdsCommandNotInCodePage, "命令包含UPS无法接收的字符（不在代码页932中）"},
+    {kIdsSettingsLeftOut, "以下设置的值无法从UPS读取，因此未保存: %s"},
+    {kIdsNothingToSave, "无法从UPS读取任何设置值，文件未写入"},
 };
 
 }  // namespace varnel

@@ -72,6 +72,17 @@ TEST(LoggerTest, DataIsNeverTakenAsAFormat) {
     EXPECT_EQ(ReadFile(dir.File("v.log")), "unkown token:%n%s%x\n");
 }
 
+TEST(LoggerTest, ControlCharactersInDataAreWrittenVisibly) {
+    TempDir dir;
+    CLogger log;
+    log.SetPath(dir.File("v.log"));
+    // An answer that would retitle the terminal and clear it when the log is shown there.
+    log.Write(2, "SendUPS: %s, rsult: %s\n", "Si ?", "\x1b]0;x\x07\x1b[2J\r");
+    log.Close();
+    EXPECT_EQ(ReadFile(dir.File("v.log")),
+              "SendUPS: Si ?, rsult: \\x1b]0;x\\x07\\x1b[2J\\x0d\n");
+}
+
 TEST(LoggerTest, AppendsToExistingContent) {
     TempDir dir;
     {

@@ -22,6 +22,72 @@ TEST(TextTest, UnrepresentableAndInvalidTextIsReplacedNotDropped) {
     EXPECT_EQ(Cp932ToUtf8("OK\x81"), "OK\xEF\xBF\xBD");
 }
 
+TEST(TextTest, ExactConversionRefusesWhatCodePage932Lacks) {
+    struct Case {
+        const char* what;
+        std::string utf8;
+        bool exact;
+    } cases[] = {
+        {"ASCII and kanji", "MemW1メモ", true},     {"half-width katakana", "ｶﾅ", true},
+        {"no code in CP932", "caf\xC3\xA9", false}, {"emoji", "\xF0\x9F\x98\x80", false},
+        {"no valid UTF-8", "A\xFF", false},
+    };
+    for (const auto& c : cases) {
+        std::string cp932;
+        EXPECT_EQ(Utf8ToCp932Exactly(c.utf8, cp932), c.exact) << c.what;
+        if (c.exact) {
+            EXPECT_EQ(cp932, Utf8ToCp932(c.utf8)) << c.what;
+        }
+    }
+}
+
+TEST(TextTest, ValidUtf8IsTheShortestFormOfAScalarValue) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        size_t length;  // of the sequence at the start; 0: none starts there
+    } cases[] = {
+        {"ASCII", "A", 1},
+        {"two bytes", "\xC3\xA9", 2},
+        {"three bytes", "\xE7\xA7\x92", 3},
+        {"four bytes", "\xF0\x9F\x98\x80", 4},
+        {"highest code point", "\xF4\x8F\xBF\xBF", 4},
+        {"overlong two bytes", "\xC0\xAF", 0},
+        {"overlong C1", "\xC1\xBF", 0},
+        {"overlong three bytes", "\xE0\x80\xAF", 0},
+        {"overlong four bytes", "\xF0\x80\x80\xAF", 0},
+        {"surrogate", "\xED\xA0\x80", 0},
+        {"last before the surrogates", "\xED\x9F\xBF", 3},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", 0},
+        {"lead byte F5", "\xF5\x80\x80\x80", 0},
+        {"lead byte F7", "\xF7\xBF\xBF\xBF", 0},
+        {"lone continuation", "\x80", 0},
+        {"cut short", "\xE7\xA7", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ValidUtf8Sequence(c.bytes, 0), c.length) << c.what;
+}
+
+TEST(TextTest, VisibleTextShowsControlsAndInvalidBytesAsEscapes) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"Rack 4, row 2 メモ", "Rack 4, row 2 メモ"},
+        {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},
+        {"\x1b[2J", "\\x1b[2J"},
+        {std::string("cut\0here", 8), "cut\\x00here"},
+        {"A\rB\nC\tD\x7f", "A\\x0dB\\x0aC\\x09D\\x7f"},
+        {"\xC2\x9B"
+         "31m",
+         "\\u009b31m"},
+        {"\xC2\xA0", "\xC2\xA0"},  // no-break space is no control
+        {"\xFF\xC0\xAF", "\\xff\\xc0\\xaf"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VisibleText(c.text), c.shown) << c.shown;
+    // A message keeps its own lines.
+    EXPECT_EQ(VisibleLines("Tried:\n  \x1b[2J\n"), "Tried:\n  \\x1b[2J\n");
+}
+
 TEST(TextTest, CodePointsCountCharactersNotBytes) {
     EXPECT_EQ(CodePointCount("Si ?"), 4u);
     EXPECT_EQ(CodePointCount("秒秒"), 2u);

@@ -34,6 +34,20 @@ private:
     ScopedLanguage language_;
 };
 
+// The links refuse every command holding a control character; no command or write format of
+// the catalogue may need one ("\t" only separates alternatives of a definition).
+TEST(CatalogueTest, CommandsAndWriteFormatsArePrintableText) {
+    for (const auto& record : CatalogueRecords()) {
+        for (const std::string& definition : {record.readDefinition, record.writeDefinition}) {
+            for (char c : definition) {
+                unsigned char u = static_cast<unsigned char>(c);
+                EXPECT_TRUE(c == '\t' || (u >= 0x20 && u != 0x7F))
+                    << record.key << ": " << static_cast<int>(u);
+            }
+        }
+    }
+}
+
 TEST(CatalogueTest, WalkVisitsEveryKeyOnceInTheFixedOrder) {
     CatalogueIn english(Language::English);
     EXPECT_EQ(CFSDefine::WalkOrder(), kWalkOrder);

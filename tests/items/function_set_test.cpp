@@ -5,8 +5,10 @@
 #include "base/clock.h"
 #include "base/notifier.h"
 #include "definitions/fs_builder.h"
+#include "link/serial_connection.h"
 #include "model/ups_model.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/fake_serial_port.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scripted_connection.h"
 
@@ -185,16 +187,29 @@ TEST_F(FunctionSetTest, WriteTakesTheFirstAvailableAlternativeAndSkipsWhenNone) 
     EXPECT_NO_THROW(noWriters->Write());
 }
 
-TEST_F(FunctionSetTest, ValueCannotSmuggleASecondCommand) {
-    auto item = Item(&model, "RBD", "", "CONST;1|FORMAT;RBD%s");
-    item->SetValue("030\rDLOG");
-    try {
-        item->Write();
-        ADD_FAILURE();
-    } catch (ErrorCode code) {
-        EXPECT_EQ(code, kRefused);
+TEST_F(FunctionSetTest, ValueCannotSmuggleASecondCommandOrAnEscape) {
+    // The real serial link on a fake port: the link is where every command is checked.
+    auto fake = std::make_unique<FakeSerialPort>();
+    FakeSerialPort* port = fake.get();
+    port->Add("/dev/ttyUSB0", FakeSerialPort::Answering("OK"));
+    auto serial = std::make_unique<CUPS_SerialConnection>(std::move(fake));
+    PortProbe probe;
+    ASSERT_TRUE(serial->OpenPort("/dev/ttyUSB0", 2400, 3000, probe));
+    theConnection = std::move(serial);
+    auto item = Item(&model, "DBU", "", "CONST;1|FORMAT;DBU%s");
+    for (const char* value : {"030\rDLOG",
+                              "0\x1b"
+                              "5"}) {
+        item->SetValue(value);
+        try {
+            item->Write();
+            ADD_FAILURE() << value;
+        } catch (ErrorCode code) {
+            EXPECT_EQ(code, kRefused);
+        }
     }
-    EXPECT_TRUE(conn->sent.empty());
+    EXPECT_TRUE(port->written.empty());
+    EXPECT_EQ(notifier.ErrorTexts().size(), 2u);
 }
 
 TEST_F(FunctionSetTest, NoConnectionWritesNothingAndRaisesNothing) {

@@ -82,16 +82,19 @@ TEST_F(SpecialItemsTest, MemoReadTimeoutGivesEmptyOtherFailuresPropagate) {
     EXPECT_NO_THROW(memo->Read());
     EXPECT_EQ(memo->GetValue(), "");
     EXPECT_TRUE(memo->IsChanged());  // the timeout path leaves the flag alone
+    EXPECT_FALSE(memo->IsValueKnown());  // so a settings file leaves the empty memo out
 
     conn->Answer("MemR", "NOTE                ");
     memo->Read();
     EXPECT_EQ(memo->GetValue(), "NOTE                ");
     EXPECT_FALSE(memo->IsChanged());
+    EXPECT_TRUE(memo->IsValueKnown());
 
     conn->Fail("MemR", kLinkUsbFailed);
     tick.Advance(1);
     model.InvalidateCache();
     EXPECT_THROW(memo->Read(), ErrorCode);
+    EXPECT_FALSE(memo->IsValueKnown());
 }
 
 TEST_F(SpecialItemsTest, ClockStatusAgainstTheWallClock) {

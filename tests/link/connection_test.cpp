@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "base/clock.h"
 #include "base/notifier.h"
+#include "link/serial_connection.h"
+#include "link/usb_connection.h"
+#include "tests/support/fake_clocks.h"
+#include "tests/support/fake_hid_backend.h"
+#include "tests/support/fake_serial_port.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/recording_notifier.h"
 #include "tests/support/scripted_connection.h"
@@ -33,16 +39,103 @@ TEST_F(SendDirectCommandTest, LengthLimitIs18Characters) {
     EXPECT_EQ(conn->Count(eighteen), 1u);
 }
 
-TEST_F(SendDirectCommandTest, LineBreaksAndNulNeverReachTheWire) {
-    ScopedScriptedConnection conn;
-    std::string response = "kept";
-    for (std::string bad :
-         {std::string("MemW1A\rDLOG"), std::string("WR\n"), std::string("BUT\0x", 5)}) {
-        EXPECT_EQ(SendDirectCommand(bad, response, "refused"), kLinkRefused);
+// The two real links over their fake devices, each connected and answering "OK".
+struct FakeLinks {
+    FakeLinks() {
+        auto port = std::make_unique<FakeSerialPort>();
+        serialPort = port.get();
+        serialPort->Add("/dev/ttyUSB0", FakeSerialPort::Answering("OK"));
+        serial = std::make_unique<CUPS_SerialConnection>(std::move(port));
+        PortProbe probe;
+        EXPECT_TRUE(serial->OpenPort("/dev/ttyUSB0", 2400, 3000, probe));
+        auto backend = std::make_unique<FakeHidBackend>();
+        hid = backend.get();
+        hid->AddDevice(CUPS_USBConnection::kVendorId, 0x41);
+        hid->respond = [](const std::string&) { return std::string("OK"); };
+        usb = std::make_unique<CUPS_USBConnection>(std::move(backend));
+        EXPECT_EQ(usb->Connect(), kLinkOk);
     }
-    EXPECT_TRUE(conn->sent.empty());
-    EXPECT_TRUE(notifier.messages.empty());
-    EXPECT_EQ(response, "kept");
+    ManualTick tick{1000};
+    ScopedTick scopedTick{&tick};
+    ScopedSleeper scopedSleeper{&tick};
+    FakeSerialPort* serialPort;
+    FakeHidBackend* hid;
+    std::unique_ptr<CUPS_SerialConnection> serial;
+    std::unique_ptr<CUPS_USBConnection> usb;
+};
+
+// 17 two-byte characters and "A": 18 characters, 36 bytes with the carriage return.
+const std::string kTooLongForTheLink = "テストテストテストテストテストテス" + std::string("A");
+
+TEST(LinkCommandTest, BothLinksRefuseWhatCannotBeSentAlikeAndSayWhy) {
+    struct Case {
+        const char* what;
+        std::string command;
+        LinkResult result;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"over the 33-byte buffer", "テストテストテストテストテストテスト", kLinkCommandTooLong,
+         "Command not sent (too long for the link): テストテストテストテストテストテスト\n"},
+        {"escape in a value",
+         "DBU0\x1b"
+         "5",
+         kLinkCommandControlChar, "Command not sent (control character): DBU0\\x1b5\n"},
+        {"second command after a line break", "MemW1A\rDLOG", kLinkCommandControlChar,
+         "Command not sent (control character): MemW1A\\x0dDLOG\n"},
+        {"line feed", "WR\n", kLinkCommandControlChar,
+         "Command not sent (control character): WR\\x0a\n"},
+        {"NUL", std::string("BUT\0x", 5), kLinkCommandControlChar,
+         "Command not sent (control character): BUT\\x00x\n"},
+        {"DEL", "SS\x7f", kLinkCommandControlChar,
+         "Command not sent (control character): SS\\x7f\n"},
+        {"no code in code page 932", "MemW1caf\xC3\xA9", kLinkCommandNotInCodePage,
+         "Command not sent (not in code page 932): MemW1café\n"},
+        {"no valid UTF-8", "MemW1\xC0\xAF", kLinkCommandNotInCodePage,
+         "Command not sent (not in code page 932): MemW1\\xc0\\xaf\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeLinks links;
+        for (IUPSConnection* link : {static_cast<IUPSConnection*>(links.serial.get()),
+                                     static_cast<IUPSConnection*>(links.usb.get())}) {
+            test::LogCapture log;
+            std::string response = "kept";
+            EXPECT_EQ(link->SendCommand(c.command, response), c.result) << link->GetPortName();
+            EXPECT_EQ(response, "kept");
+            EXPECT_EQ(log.Text(), c.logged);
+        }
+        EXPECT_TRUE(links.serialPort->written.empty());
+        EXPECT_TRUE(links.hid->written.empty());
+    }
+    // The longest command that fits: 16 two-byte characters and the carriage return, 33 bytes.
+    FakeLinks links;
+    std::string response;
+    EXPECT_EQ(links.serial->SendCommand("テストテストテストテストテスト秒", response), kLinkOk);
+    EXPECT_EQ(links.usb->SendCommand("テストテストテストテストテスト秒", response), kLinkOk);
+}
+
+TEST_F(SendDirectCommandTest, ACommandTheLinkRefusesIsARefusalThatSaysWhy) {
+    FakeLinks links;
+    struct Case {
+        std::string command;
+        const char* message;
+    } cases[] = {
+        {kTooLongForTheLink, "The command is too long for the link"},
+        {"MemW1A\rDLOG", "The command holds a control character, which cannot be sent to the UPS"},
+        {"MemW1\xF0\x9F\x98\x80",
+         "The command holds a character that the UPS cannot receive (not in code page 932)"},
+    };
+    theConnection = std::move(links.serial);
+    for (const auto& c : cases) {
+        notifier.messages.clear();
+        std::string response = "kept";
+        EXPECT_EQ(SendDirectCommand(c.command, response, "NAK message"), kLinkRefused);
+        EXPECT_EQ(notifier.ErrorTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(response, "kept");
+    }
+    EXPECT_TRUE(links.serialPort->written.empty());
+    theConnection.reset();
 }
 
 TEST_F(SendDirectCommandTest, NakIsRefusalAndShowsOnlyAGivenMessage) {
@@ -81,6 +174,7 @@ TEST_F(SendDirectCommandTest, ShowLinkErrorTexts) {
                  {1000, "The connected UPS did not exist"},
                  {911, "The UPS does not support this function"},
                  {913, "The UPS did not respond normally"},
+                 {921, "The command is too long for the link"},
                  {1, "Unkown failed!"},
                  {-1, "Unkown failed!"}};
     for (const auto& c : cases) {

@@ -135,18 +135,89 @@ INSTANTIATE_TEST_SUITE_P(
                     {{0, "ZC15"}, {130, "00DK\r"}},
                     "ZC1500DK",
                     5 * 50},
-        // The third empty poll after the first byte ends the answer, wherever it falls.
-        ArrivalCase{
-            "in pieces with a gap of three polls", {{0, "ZC15"}, {210, "00DK\r"}}, "ZC15", 4 * 50},
         ArrivalCase{"with carriage returns inside", {{0, "A\rB\r\rC\r"}}, "ABC", 4 * 50},
         ArrivalCase{"in code page 932", {{0, "\x83\x65\x83\x58\x83\x67\r"}}, "テスト", 4 * 50},
-        ArrivalCase{"late but within the budget", {{1000, "OK\r"}}, "OK", 23 * 50}),
+        ArrivalCase{"late but within the budget", {{1000, "OK\r"}}, "OK", 23 * 50},
+        // Three empty polls before the line end do not end the answer: its rest is still coming.
+        ArrivalCase{"in pieces with a pause longer than three polls",
+                    {{0, "ZC15"}, {210, "00DK\r"}},
+                    "ZC1500DK",
+                    6 * 50},
+        // An answer that never ends its line is what came when the poll budget runs out.
+        // The first poll and 50 waiting ones use the budget; two empty polls are free.
+        ArrivalCase{"without its line end", {{0, "OK"}}, "OK", 53 * 50}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& ch : name)
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
+
+// A sleeper that wakes late, as on a busy machine: every sleep ends `late` ms after the time
+// asked, and sleep number `heldAt` (from 0) is held up `held` ms more.
+class LateSleeper : public Sleeper {
+public:
+    LateSleeper(ManualTick& tick, uint32_t late, size_t heldAt, uint32_t held)
+        : tick_(tick), late_(late), heldAt_(heldAt), held_(held) {}
+    void Sleep(uint32_t milliseconds) override {
+        tick_.Advance(milliseconds + late_ + (wokeAt.size() == heldAt_ ? held_ : 0));
+        wokeAt.push_back(tick_.GetTickCount());
+    }
+    std::vector<uint32_t> wokeAt;
+
+private:
+    ManualTick& tick_;
+    uint32_t late_;
+    size_t heldAt_;
+    uint32_t held_;
+};
+
+TEST(SerialPollTest, PollsKeepToTheirDeadlinesFromTheWrite) {
+    struct Case {
+        const char* what;
+        std::vector<Chunk> answer;
+        size_t heldAt;
+        uint32_t held;
+        LinkResult result;
+        std::vector<uint32_t> firstPolls;  // ms after the write
+        size_t polls;
+        uint32_t lastPoll;
+    };
+    // clang-format off
+    const Case cases[] = {
+        // Waking 3 ms late does not add up: 53, 103, ... rather than 53, 106, ...
+        {"answer at once, every wake 3 ms late", {{0, "OK\r"}}, SIZE_MAX, 0, kLinkOk,
+         {53, 103, 153}, 4, 203},
+        // Held up past the next deadline: that poll is not fired at once; the grid starts anew.
+        {"held up 130 ms at the second poll", {{0, "OK\r"}}, 1, 130, kLinkOk,
+         {53, 233, 286}, 4, 336},
+        // All 51 polls on the grid: 2553 ms, not 51 x 53.
+        {"silent UPS", {}, SIZE_MAX, 0, kLinkTimeout, {53, 103, 153}, 51, 51 * 50 + 3},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManualTick tick{1000};
+        LateSleeper sleeper(tick, 3, c.heldAt, c.held);
+        ScopedTick scopedTick(&tick);
+        ScopedSleeper scopedSleeper(&sleeper);
+        auto fake = std::make_unique<FakeSerialPort>();
+        FakeSerialPort::Device d;
+        auto chunks = c.answer;
+        d.respond = [chunks](const std::string&) { return chunks; };
+        fake->Add("/dev/ttyUSB0", std::move(d));
+        CUPS_SerialConnection link(std::move(fake));
+        PortProbe probe;
+        ASSERT_TRUE(link.OpenPort("/dev/ttyUSB0", 2400, 3000, probe));
+        std::string response;
+        EXPECT_EQ(link.SendCommand("SS3", response), c.result);
+        std::vector<uint32_t> polls;
+        for (uint32_t at : sleeper.wokeAt) polls.push_back(at - 1000);
+        ASSERT_EQ(polls.size(), c.polls);
+        EXPECT_EQ(std::vector<uint32_t>(polls.begin(), polls.begin() + 3), c.firstPolls);
+        EXPECT_EQ(polls.back(), c.lastPoll);
+    }
+}
 
 TEST_F(SerialLinkTest, AnswerOver64BytesIsCutAndTheRestDrainedBeforeTheNextCommand) {
     std::string longAnswer(100, 'x');
@@ -164,6 +235,48 @@ TEST_F(SerialLinkTest, AnswerOver64BytesIsCutAndTheRestDrainedBeforeTheNextComma
     EXPECT_EQ(response, "M:1.10");
     EXPECT_EQ(tick.TotalSlept() - before, 300u + 4 * 50);  // one drain pause, then the exchange
     EXPECT_EQ(d.commands, (std::vector<std::string>{"Si ?", "FWV"}));
+}
+
+// An exchange that ends without a complete answer leaves the line unsettled: the rest of that
+// answer may still come. The next command waits until the line has been quiet for a second
+// (reading away what arrives, at most three seconds) and so gets its own answer.
+TEST_F(SerialLinkTest, WhatArrivesAfterAFailedExchangeNeverAnswersTheNextCommand) {
+    struct Case {
+        const char* what;
+        std::vector<Chunk> firstAnswer;  // after the first command was written at tick 1000
+        bool keepsTalking;               // a byte every 50 ms for ten seconds, unasked
+        LinkResult second;               // the next command's result
+        uint64_t sleptForSecond;         // from the end of the first exchange
+    };
+    const Case cases[] = {
+        // Timed out at 3550; the answer comes at 3700; quiet from then to 4700; the exchange.
+        {"late answer", {{2700, "ZC1500DK\r"}}, false, kLinkOk, 1150 + 4 * 50},
+        {"no answer at all", {}, false, kLinkOk, 1000 + 4 * 50},
+        // A line that will not fall silent: given up after three seconds, nothing written.
+        {"line that keeps talking", {}, true, kLinkNoUps, 3000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        link->Close();
+        port->written.clear();
+        FakeSerialPort::Device device;
+        auto first = c.firstAnswer;
+        device.respond = [first](const std::string& command) {
+            return command == "Si ?" ? first : std::vector<Chunk>{{0, "M:1.10\r"}};
+        };
+        auto& d = OpenDevice(std::move(device));
+        tick.Set(1000);
+        if (c.keepsTalking)
+            for (uint32_t at = 1001; at < 11000; at += 50) d.input.emplace_back(at, 'x');
+        std::string response = "kept";
+        EXPECT_EQ(link->SendCommand("Si ?", response), kLinkTimeout);
+        EXPECT_EQ(response, "kept");
+        uint64_t before = tick.TotalSlept();
+        EXPECT_EQ(link->SendCommand("FWV", response), c.second);
+        EXPECT_EQ(response, c.second == kLinkOk ? "M:1.10" : "kept");
+        EXPECT_EQ(tick.TotalSlept() - before, c.sleptForSecond);
+        EXPECT_EQ(port->written.size(), c.second == kLinkOk ? 2u : 1u);
+    }
 }
 
 TEST_F(SerialLinkTest, StaleBytesAreDiscardedBeforeWriting) {
@@ -204,9 +317,6 @@ TEST_F(SerialLinkTest, FailuresLeaveTheResponseAlone) {
          },
          "Si ?", kLinkTimeout, true},
         {"failed write", [](auto& d) { d.writeFails = true; }, "Si ?", kLinkTimeout, true},
-        // 18 two-byte characters and the carriage return: 37 bytes.
-        {"command over 33 bytes", [](auto&) {}, "テストテストテストテストテストテスト",
-         kLinkRefused, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,9 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <sstream>
-#include <thread>
 
 #include "link/port_discovery.h"
 #include "link/serial_connection.h"
@@ -110,16 +108,36 @@ TEST_F(SerialOverVupsTest, OverlongAnswerIsCutAndItsRestDrained) {
     EXPECT_EQ(Ask(link, "FWV"), "M:1.10");
 }
 
-TEST_F(SerialOverVupsTest, SilenceGives1000AndALateAnswerIsDiscardedAsStale) {
+// An exchange without a complete answer gives 1000, and whatever of its answer comes later is
+// never taken for the next command's, however soon that is sent.
+TEST_F(SerialOverVupsTest, AFailedExchangeGives1000AndItsLateAnswerNeverAnswersTheNext) {
+    const std::vector<std::vector<std::string>> faults = {
+        {"--silent", "Si ?"},
+        // Arrives 150 ms after the link gave up, just when the next command's answer comes.
+        {"--late", "Si ?", "--late-ms", "2700"},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault[0]);
+        vups::VupsProcess ups;
+        CUPS_SerialConnection link;
+        std::vector<std::string> args = {"--profile", "zc-dk"};
+        args.insert(args.end(), fault.begin(), fault.end());
+        ConnectTo(link, Start(ups, args));
+        std::string response = "kept";
+        EXPECT_EQ(link.SendCommand("Si ?", response), kLinkTimeout);
+        EXPECT_EQ(response, "kept");
+        EXPECT_EQ(Ask(link, "FWV"), "M:1.10");
+        EXPECT_EQ(Ask(link, "Ss ?"), "2");
+    }
+}
+
+// An answer that pauses longer than three polls before its line end is collected whole, and
+// nothing of it is left for the next command.
+TEST_F(SerialOverVupsTest, AnswerWithLongPausesIsCollectedWhole) {
     vups::VupsProcess ups;
     CUPS_SerialConnection link;
-    ConnectTo(link, Start(ups, {"--silent", "TRS", "--late", "Si ?", "--late-ms", "3000"}));
-    std::string response = "kept";
-    EXPECT_EQ(link.SendCommand("TRS", response), kLinkTimeout);
-    EXPECT_EQ(link.SendCommand("Si ?", response), kLinkTimeout);
-    EXPECT_EQ(response, "kept");
-    // Let the late answer arrive; it must not be taken for the next command's.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ConnectTo(link, Start(ups, {"--profile", "zc-dk", "--split-only", "Si ?", "--split", "4:250"}));
+    EXPECT_EQ(Ask(link, "Si ?"), "ZC1500DK");
     EXPECT_EQ(Ask(link, "FWV"), "M:1.10");
 }
 

@@ -148,15 +148,6 @@ TEST_F(UsbLinkTest, SecondAttemptAfterReopenAndTheLogLines) {
     }
 }
 
-TEST_F(UsbLinkTest, CommandOver33BytesIsRefusedUnsent) {
-    hid->AddDevice(kVendor, 0x41);
-    ASSERT_EQ(link->Connect(), kLinkOk);
-    std::string response = "kept";
-    EXPECT_EQ(link->SendCommand("テストテストテストテストテストテスト", response), kLinkRefused);
-    EXPECT_TRUE(hid->written.empty());
-    EXPECT_EQ(response, "kept");
-}
-
 TEST_F(UsbLinkTest, CloseEmptiesThePortNameAndReleasesTheDevice) {
     hid->AddDevice(kVendor, 0x41);
     ASSERT_EQ(link->Connect(), kLinkOk);

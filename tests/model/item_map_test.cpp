@@ -7,6 +7,7 @@
 #include "definitions/fs_builder.h"
 #include "items/function_set.h"
 #include "model/model_factory.h"
+#include "model/settings_file.h"
 #include "model/ups_model.h"
 #include "tests/support/core_fixture.h"
 #include "tests/support/log_capture.h"
@@ -24,11 +25,13 @@ const std::vector<std::string> kVisitingOrder = {
     "DRY_SIGNAL3", "DLOG",     "RBV",         "BSM",    "LDC",    "DRY_SIGNAL2",   "FfFn",
     "FS",          "MemRMemW", "AMaAMb",      "UIRUIW", "RRTCWR", "SendCommand"};
 
-// Installs a plain item that reads "CMD;R<key>" and writes "FORMAT;W<key>%s".
-void Install(CUPSModel& model, const std::string& key, bool readable = true, bool writable = true) {
+// Installs a plain item that reads "CMD;R<key>" and writes "FORMAT;W<key>%s" (a memo item
+// with the type "MEMO").
+void Install(CUPSModel& model, const std::string& key, bool readable = true, bool writable = true,
+             const char* type = "NUMERIC") {
     _FS_DEF d;
     d.key = key;
-    d.typeText = "NUMERIC";
+    d.typeText = type;
     d.readDefinition = std::string(readable ? "CONST;1" : "CONST;0") + "|CMD;R" + key;
     d.writeDefinition = std::string(writable ? "CONST;1" : "CONST;0") + "|FORMAT;W" + key + "%s";
     model.SetFunctionSet(key, MakeBuilder(d)->CreateItem(&model));
@@ -133,14 +136,32 @@ TEST_F(ItemMapTest, WriteOnlyItemsInVisitingOrder) {
     EXPECT_EQ(items[1]->GetKey(), "PSWSD");
 }
 
-TEST_F(ItemMapTest, SaveWritesSavableItemsAsCrLfLines) {
+TEST_F(ItemMapTest, SaveWritesKnownValuesAsCrLfLinesAndNamesTheRest) {
     InstallSample();
     Install(model, "OAD", true, false);  // not writable: not saved
-    model.GetFunctionSet("RBD")->SetValue("030");
-    model.GetFunctionSet("BUT")->SetValue(":120");
+    Install(model, "MemRMemW", true, true, "MEMO");
+    conn->Answer("RRBD", "030").Answer("RSS", "2").Answer("RBsBa", "NAK");
+    conn->Answer("RMemRMemW", "Rack 4, row 2").Fail("RPSWSD", kLinkTimeout);
+    for (const char* key : {"RBD", "SS", "BsBa", "PSWSD", "MemRMemW"}) {
+        try {
+            model.GetFunctionSet(key)->Read();
+        } catch (ErrorCode) {
+        }
+    }
+    model.GetFunctionSet("BUT")->SetValue(":120");  // never read, but set by the operator
+    // Known once, then a read that failed: no longer known.
+    conn->Answer("RSS", "NAK");
+    tick.Advance(1);
+    model.InvalidateCache();
+    EXPECT_THROW(model.GetFunctionSet("SS")->Read(), ErrorCode);
+
     std::ostringstream out;
-    model.SaveToFile(out);
-    EXPECT_EQ(out.str(), "RBD,030\r\nPSWSD,\r\nSS,\r\nBUT,:120\r\nBsBa,\r\n");
+    std::vector<CFunctionSet*> leftOut = model.SaveToFile(out);
+    EXPECT_EQ(out.str(), "RBD,030\r\nBUT,:120\r\nMemRMemW,Rack 4, row 2\r\n");
+    std::vector<std::string> keys;
+    for (auto* item : leftOut) keys.push_back(item->GetKey());
+    // Refused, no answer, never read (DLOG is no setting to save), and the failed re-read.
+    EXPECT_EQ(keys, (std::vector<std::string>{"PSWSD", "SS", "BsBa"}));
     std::ostringstream again;
     model.SaveToFile(again);
     EXPECT_EQ(again.str(), out.str());
@@ -161,6 +182,7 @@ TEST_F(ItemMapTest, SaveReportsAFailingStream) {
 TEST_F(ItemMapTest, LoadHandsValuesToItemsAndLogsUnknownKeys) {
     test::LogCapture log;
     InstallSample();
+    Install(model, "MemRMemW", true, true, "MEMO");
     model.GetFunctionSet("OAD")->SetFileValue("untouched");
     std::string longLine(200000, 'x');
     std::string file =
@@ -171,9 +193,11 @@ TEST_F(ItemMapTest, LoadHandsValuesToItemsAndLogsUnknownKeys) {
         "PSWSD ,1\n"
         "\n"
         ",,PSWSD,0\n" +
-        longLine + "\n" + std::string("DLOG,\xff\xfe\0x", 9) + "\n" + "unknown,1\n" + "SS,2";
-    std::istringstream in(file);
-    model.LoadFromFile(in);
+        longLine + "\n" + std::string("DLOG,\xff\xfe\0x", 9) + "\n" + "unknown\x1b[2J,1\n" +
+        "MemRMemW,Rack 4, row 2      \r\n" + "SS,2";
+    std::vector<SettingsLine> lines;
+    ASSERT_TRUE(ParseSettingsText(file, lines));
+    model.LoadFromFile(lines);
     EXPECT_EQ(model.GetFunctionSet("BsBa")->GetFileValue(), "1");
     EXPECT_EQ(model.GetFunctionSet("RBD")->GetFileValue(), "");
     EXPECT_EQ(model.GetFunctionSet("SS")->GetFileValue(), "2");  // last line without line end
@@ -181,13 +205,48 @@ TEST_F(ItemMapTest, LoadHandsValuesToItemsAndLogsUnknownKeys) {
     EXPECT_EQ(model.GetFunctionSet("PSWSD")->GetFileValue(), "0");
     EXPECT_EQ(model.GetFunctionSet("OAD")->GetFileValue(), "untouched");
     EXPECT_EQ(model.GetFunctionSet("DLOG")->GetFileValue(), std::string("\xff\xfe\0x", 4));
+    // The memo's text may hold commas: it keeps the whole rest of its line.
+    EXPECT_EQ(model.GetFunctionSet("MemRMemW")->GetFileValue(), "Rack 4, row 2      ");
     // Loading changes no value and sends nothing.
     EXPECT_FALSE(model.GetFunctionSet("BsBa")->IsChanged());
     EXPECT_TRUE(conn->sent.empty());
     std::string text = log.Text();
     EXPECT_NE(text.find("unkown token:PSWSD ,1\n"), std::string::npos);
     EXPECT_NE(text.find("unkown token:\n"), std::string::npos);
-    EXPECT_NE(text.find("unkown token:unknown,1\n"), std::string::npos);
+    // The file's control characters reach the log only as escapes.
+    EXPECT_NE(text.find("unkown token:unknown\\x1b[2J,1\n"), std::string::npos) << text;
+}
+
+TEST(SettingsTextTest, LineRules) {
+    struct Case {
+        const char* line;
+        const char* key;
+        const char* value;
+        const char* rest;  // what a free-text item (the memo) takes
+    } cases[] = {
+        {"BsBa,1", "BsBa", "1", "1"},
+        {"BsBa,,1", "BsBa", "1", ",1"},
+        {"BsBa,1,2", "BsBa", "1", "1,2"},
+        {"BsBa", "BsBa", "", ""},
+        {"BsBa,", "BsBa", "", ""},
+        {",,MemRMemW,a, b", "MemRMemW", "a", "a, b"},
+        {"BsBa ,1", "BsBa ", "1", "1"},  // keys are not trimmed
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<SettingsLine> lines;
+        ASSERT_TRUE(ParseSettingsText(std::string(c.line) + "\r\n", lines));
+        ASSERT_EQ(lines.size(), 1u) << c.line;
+        EXPECT_EQ(lines[0].key, c.key) << c.line;
+        EXPECT_EQ(lines[0].value, c.value) << c.line;
+        EXPECT_EQ(lines[0].rest, c.rest) << c.line;
+    }
+    std::vector<SettingsLine> lines;
+    EXPECT_TRUE(ParseSettingsText("", lines));
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(ParseSettingsText(std::string(4096, '\n'), lines));
+    EXPECT_FALSE(ParseSettingsText(std::string(4097, '\n'), lines));
+    EXPECT_TRUE(lines.empty());
 }
 
 }  // namespace

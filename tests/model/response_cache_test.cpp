@@ -178,7 +178,8 @@ TEST_F(ResponseCacheTest, LogLinesNameBatteryCounterCommandsAsBlac) {
     std::string answer;
     model.SendUPS("YBR", answer);
     EXPECT_EQ(conn->sent, std::vector<std::string>{"YBR"});
-    EXPECT_EQ(log.Text(), "add cache(CF)=x\nSendUPS: BLACR, rsult: 000123\r\n");
+    // The answer as received; its carriage return shown visibly, like any control character.
+    EXPECT_EQ(log.Text(), "add cache(CF)=x\nSendUPS: BLACR, rsult: 000123\\x0d\n");
 }
 
 }  // namespace

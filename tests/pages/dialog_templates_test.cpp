@@ -147,7 +147,7 @@ TEST(DialogTemplatesTest, MnemonicsAreUnambiguousAndTheSameInEveryLanguage) {
                 }
             };
             collect(t);
-            if (t.width == 330 && t.height == 250 && t.id != kIddMain) collect(main);
+            if (t.id >= kIddBoot && t.id <= kIddLcdOther) collect(main);  // a page
         }
 }
 

@@ -160,17 +160,27 @@ TEST_F(SendCommandPageTest, CommandsOfUpToFifteenCharactersAreSent) {
     EXPECT_EQ(MultiLineText(1057), "VX1000\n");
 }
 
-TEST_F(SendCommandPageTest, ACommandThatCannotBeSentFailsAndSaysSo) {
+TEST_F(SendCommandPageTest, ACommandThatCannotBeSentFailsAndSaysWhy) {
     ConnectAndShow("generic");
-    for (const char* command : {"SS1\rSS2", "A\nB", "RBD"}) {
+    const struct {
+        std::string command;
+        int reason;
+    } cases[] = {
+        {"SS1\rSS2", kIdsCommandControlCharacter},
+        {"A\nB", kIdsCommandControlCharacter},
+        {std::string("RBD\0x", 5), kIdsCommandControlCharacter},
+        {"Si ?\x1b", kIdsCommandControlCharacter},
+        {"RBD €", kIdsCommandNotInCodePage},
+    };
+    for (const auto& c : cases) {
         notifier.messages.clear();
         Sent();
-        const std::string text = std::string(command) == "RBD" ? std::string("RBD\0x", 5) : command;
-        Edit(1056)->setText(QString::fromStdString(text));
+        Edit(1056)->setText(QString::fromStdString(c.command));
         Button(1055)->click();
-        EXPECT_TRUE(Sent().empty()) << command;
-        EXPECT_EQ(MultiLineText(1057), "Failed") << command;
-        ASSERT_EQ(notifier.messages.size(), 1u) << command;
+        EXPECT_TRUE(Sent().empty()) << c.command;
+        EXPECT_EQ(MultiLineText(1057), "Failed") << c.command;
+        ASSERT_EQ(notifier.messages.size(), 1u) << c.command;
+        EXPECT_EQ(notifier.messages[0].text, LoadString(c.reason));
         EXPECT_EQ(notifier.messages[0].caption, LoadString(kIdsCommandSendErrorCaption));
     }
 }

@@ -11,19 +11,24 @@
 namespace varnel::test {
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         int timeoutSeconds) {
+                         int timeoutSeconds, const std::optional<std::string>& input) {
     ProgramResult result;
-    int out[2], err[2];
+    int out[2] = {-1, -1}, err[2] = {-1, -1}, in[2] = {-1, -1};
     if (pipe(out) != 0) return result;
-    if (pipe(err) != 0) {
-        close(out[0]);
-        close(out[1]);
+    if (pipe(err) != 0 || (input && pipe(in) != 0)) {
+        for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
         return result;
+    }
+    if (input) {
+        // Small texts only: the whole input waits in the pipe before the program starts.
+        if (write(in[1], input->data(), input->size()) != static_cast<ssize_t>(input->size()))
+            return result;
+        close(in[1]);
     }
     pid_t pid = fork();
     if (pid == 0) {
-        int null = open("/dev/null", O_RDONLY);
-        dup2(null, STDIN_FILENO);
+        int stdinFd = input ? in[0] : open("/dev/null", O_RDONLY);
+        dup2(stdinFd, STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
         close(out[0]);
@@ -37,6 +42,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     }
     close(out[1]);
     close(err[1]);
+    if (input) close(in[0]);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     int open = 2;

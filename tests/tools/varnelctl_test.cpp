@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "tests/support/log_capture.h"
@@ -32,9 +33,10 @@ protected:
         ASSERT_TRUE(ups->Start(VARNEL_VUPS_PROGRAM, args, error)) << error;
     }
 
-    ProgramResult Ctl(std::vector<std::string> args) {
+    ProgramResult Ctl(std::vector<std::string> args,
+                      const std::optional<std::string>& input = std::nullopt) {
         args.insert(args.begin(), {"--port", ups->SlavePath()});
-        return RunProgram(VARNELCTL_PROGRAM, args);
+        return RunProgram(VARNELCTL_PROGRAM, args, 120, input);
     }
 
     // The commands the UPS received so far, in order.
@@ -221,6 +223,188 @@ TEST_F(VarnelctlTest, NoUpsSaysWhatWasTried) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("The connected UPS did not exist"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(dir.File("no-such-tty")), std::string::npos) << r.err;
+}
+
+// The UPS fails while "save" reads it: the file never holds a value that was not read, the
+// settings left out are named, the exit status is 4, and the file is replaced only by one that
+// holds settings.
+struct SaveFault {
+    const char* what;
+    const char* profile;
+    std::vector<std::string> fault;
+    const char* message;
+    const char* sent;                 // a command the UPS must have received
+    std::vector<std::string> inFile;  // lines the new file holds ("" : the old file stays)
+    std::vector<std::string> notInFile;
+};
+
+void PrintTo(const SaveFault& c, std::ostream* out) { *out << c.what; }
+
+class VarnelctlSaveFaultTest : public VarnelctlTest,
+                               public ::testing::WithParamInterface<SaveFault> {};
+
+TEST_P(VarnelctlSaveFaultTest, SavesOnlyWhatWasRead) {
+    const SaveFault& c = GetParam();
+    StartUps(c.profile, c.fault);
+    const std::string file = dir.File("ups.dat");
+    std::ofstream(file, std::ios::binary) << "RBD,045\r\n";
+    ProgramResult r = Ctl({"save", file});
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(Has(Transcript(), c.sent));
+    std::string text = ReadFile(file);
+    if (c.inFile.empty()) {
+        EXPECT_EQ(text, "RBD,045\r\n");
+    }
+    for (const auto& line : c.inFile) EXPECT_NE(text.find(line), std::string::npos) << line;
+    for (const auto& part : c.notInFile) EXPECT_EQ(text.find(part), std::string::npos) << part;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Faults, VarnelctlSaveFaultTest,
+    ::testing::Values(
+        SaveFault{"refused read", "zc-4dk", {"--nak", "Ss ?"},
+                  "read from the UPS: Input voltage sensitivity (SS)", "Ss ?",
+                  {"RBD,000\r\n", "MemRMemW,Server room A       \r\n"}, {"\nSS,"}},
+        // The memo's read is the one that ends in "no answer" without ending the read.
+        SaveFault{"silent read", "zc-4dk", {"--silent", "MemR"},
+                  "read from the UPS: Memorandum (MemRMemW)", "MemR",
+                  {"\nSS,1\r\n", "AMaAMb,0\r\n"}, {"MemRMemW"}},
+        // The answer comes after the link gave up; the settings read after it keep their own.
+        SaveFault{"late answer", "zc-4dk", {"--late", "MemR"},
+                  "read from the UPS: Memorandum (MemRMemW)", "MemR",
+                  {"AMaAMb,0\r\n", "UIRUIW,20240115\r\n"}, {"MemRMemW", "Server room"}},
+        // No answer where that ends the whole read: nothing is saved over the old file.
+        SaveFault{"no answer to the first setting", "zc-dk", {"--silent", "Rbd ?"},
+                  "The connected UPS did not exist", "Rbd ?", {}, {}}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+// clang-format on
+
+// Hostile settings files for "load": refused with exit 5 before the UPS is asked anything, or
+// line by line with nothing of theirs written, and never echoed raw to the terminal.
+struct LoadInput {
+    const char* what;
+    std::string path;  // "" : the file "in.dat" holding `content`
+    std::string content;
+    int status;
+    const char* message;
+    bool upsAsked;
+    const char* neverSent;  // a command prefix that must not reach the UPS
+};
+
+void PrintTo(const LoadInput& c, std::ostream* out) { *out << c.what; }
+
+class VarnelctlLoadInputTest : public VarnelctlTest,
+                               public ::testing::WithParamInterface<LoadInput> {};
+
+TEST_P(VarnelctlLoadInputTest, RefusesWhatItCannotUse) {
+    const LoadInput& c = GetParam();
+    StartUps("zc-4dk");
+    std::string path = c.path == "<dir>" ? dir.Path() : c.path;
+    if (path.empty()) {
+        path = dir.File("in.dat");
+        std::ofstream(path, std::ios::binary) << c.content;
+    }
+    ProgramResult r = Ctl({"load", path, "--write"});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    auto sent = Transcript();
+    EXPECT_EQ(!sent.empty(), c.upsAsked);
+    for (const auto& command : sent) EXPECT_NE(command.rfind(c.neverSent, 0), 0u) << command;
+    for (const std::string* text : {&r.out, &r.err}) {
+        EXPECT_EQ(text->find('\x1b'), std::string::npos);
+        EXPECT_EQ(text->find('\0'), std::string::npos);
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, VarnelctlLoadInputTest,
+    ::testing::Values(
+        LoadInput{"directory", "<dir>", "", 5, ": is a directory", false, ""},
+        LoadInput{"endless device", "/dev/zero", "", 5, ": too large", false, ""},
+        LoadInput{"oversized", "", std::string(300 * 1024, '\n'), 5, ": too large", false, ""},
+        LoadInput{"invalid UTF-8", "", "MemRMemW,\xC0\xAF\r\n", 5,
+                  "line 1: MemRMemW=\\xc0\\xaf: the value holds a character that the UPS "
+                  "cannot receive", true, "MemW"},
+        LoadInput{"control characters", "", "DBU,0\x1b" "5\r\n", 5,
+                  "line 1: DBU=0\\x1b5: the value holds a control character", true, "DBU"},
+        LoadInput{"NUL", "", std::string("RBD,0\0" "30\r\n", 10), 5,
+                  "line 1: RBD=0\\x0030: the value holds a control character", true, "RBD"}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+// clang-format on
+
+TEST_F(VarnelctlTest, PipedFileIsReadOnceAndItsDifferenceWritten) {
+    StartUps("zc-4dk");
+    ProgramResult r = Ctl({"load", "/dev/stdin", "--write"}, std::string("RBD,045\r\n"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("written: 1"), std::string::npos) << r.out;
+    EXPECT_TRUE(Has(Transcript(), "RBD045"));
+}
+
+TEST_F(VarnelctlTest, MemoWithACommaSurvivesLoadAndSave) {
+    StartUps("zc-4dk");
+    const std::string file = dir.File("memo.dat");
+    std::ofstream(file, std::ios::binary) << "MemRMemW,Rack 4, row 2\r\n";
+    ProgramResult loaded = Ctl({"load", file, "--write"});
+    EXPECT_EQ(loaded.status, 0) << loaded.err;
+    auto sent = Transcript();
+    EXPECT_TRUE(Has(sent, "MemW1Rack 4, ro"));
+    EXPECT_TRUE(Has(sent, "MemW2w 2       "));
+    ProgramResult saved = Ctl({"save", file});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_NE(ReadFile(file).find("\r\nMemRMemW,Rack 4, row 2       \r\n"), std::string::npos)
+        << ReadFile(file);
+}
+
+TEST_F(VarnelctlTest, ExitStatusThreeWhenTheUpsRefusesOrKeepsAnotherValue) {
+    // "OK" to the write, but the UPS keeps "030".
+    StartUps("zc-dk", {"--answer", "RBD045=OK"});
+    ProgramResult send = Ctl({"send", "LS1"});  // no LCD on this model
+    EXPECT_EQ(send.status, 3) << send.err;
+    EXPECT_EQ(send.out, "NAK\n");
+
+    ProgramResult set = Ctl({"set", "RBD=045", "SS=3"});
+    EXPECT_EQ(set.status, 3);
+    EXPECT_NE(set.err.find("RBD=045: the UPS holds \"030\" after the write"), std::string::npos)
+        << set.err;
+    EXPECT_EQ(set.err.find("SS=3"), std::string::npos) << set.err;  // that one was kept
+
+    const std::string file = dir.File("edit.dat");
+    std::ofstream(file, std::ios::binary) << "RBD,045\r\n";
+    ProgramResult load = Ctl({"load", file, "--write"});
+    EXPECT_EQ(load.status, 3);
+    EXPECT_NE(load.err.find("RBD=045: the UPS holds \"030\""), std::string::npos) << load.err;
+}
+
+TEST_F(VarnelctlTest, TextFromTheUpsReachesTheTerminalOnlyVisibly) {
+    StartUps("zc-4dk", {"--answer", "MemR=Rack\x1b]0;owned\x07", "--answer", "TRS=\x1b[2J"});
+    ProgramResult get = Ctl({"get", "MemRMemW"});
+    EXPECT_EQ(get.status, 0) << get.err;
+    EXPECT_NE(get.out.find("Rack\\x1b]0;owned\\x07"), std::string::npos) << get.out;
+    ProgramResult json = Ctl({"--json", "get", "MemRMemW"});
+    EXPECT_NE(json.out.find("Rack\\u001b]0;owned\\u0007"), std::string::npos) << json.out;
+    ProgramResult send = Ctl({"send", "TRS"});
+    EXPECT_EQ(send.out, "\\x1b[2J\n");
+    ProgramResult bad = Ctl({"send", "SS\x1b"});
+    EXPECT_EQ(bad.status, 5);
+    EXPECT_NE(bad.err.find("control character"), std::string::npos) << bad.err;
+    for (const auto* r : {&get, &json, &send, &bad}) {
+        EXPECT_EQ(r->out.find('\x1b'), std::string::npos);
+        EXPECT_EQ(r->err.find('\x1b'), std::string::npos);
+    }
+    EXPECT_FALSE(Has(Transcript(), "SS\\x1B"));  // never sent
 }
 
 TEST(VarnelctlUsageTest, UsageErrorsAreExitOne) {

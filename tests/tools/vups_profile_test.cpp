@@ -169,6 +169,8 @@ TEST(VupsProfileTest, ProfileFileMistakesNameTheLine) {
         {"base = nothing\n", "p:1: no built-in profile 'nothing'"},
         {"model = X\n\n\nSS = 9\n", "the initial value '9' of SS is not one the UPS takes"},
         {"firmware = M:1.00\n", "the profile has no model"},
+        // The file's own text is quoted visibly: no escape sequence reaches the terminal.
+        {"model = X\nfrob\x1b[2J = 1\n", "p:2: unknown key 'frob\\x1b[2J'"},
     };
     for (const auto& c : cases) {
         VupsProfile p;
@@ -176,10 +178,26 @@ TEST(VupsProfileTest, ProfileFileMistakesNameTheLine) {
         EXPECT_FALSE(ParseProfile(c.text, "p", p, error)) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " gave: " << error;
     }
-    VupsProfile p;
-    std::string error;
-    EXPECT_FALSE(LoadProfileFile("/nonexistent/ups.profile", p, error));
-    EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+TEST(VupsProfileTest, ProfileFileReaderRefusesHostileInputs) {
+    test::TempDir dir;
+    std::ofstream(dir.File("big.profile")) << std::string(65 * 1024, '#');
+    struct Case {
+        std::string path;
+        const char* error;
+    } cases[] = {
+        {"/nonexistent/ups.profile", "cannot read the profile file: No such file"},
+        {dir.Path(), "cannot read the profile file: is a directory"},
+        {"/dev/zero", "cannot read the profile file: too large"},
+        {dir.File("big.profile"), "cannot read the profile file: too large"},
+    };
+    for (const auto& c : cases) {
+        VupsProfile p;
+        std::string error;
+        EXPECT_FALSE(LoadProfileFile(c.path, p, error)) << c.path;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.path << " gave: " << error;
+    }
 }
 
 TEST(VupsProfileTest, FormatHelpNamesEverySettingKey) {

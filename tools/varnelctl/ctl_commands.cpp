@@ -1,13 +1,8 @@
 #include "tools/varnelctl/ctl_commands.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
@@ -15,6 +10,7 @@
 
 #include "app/varnel_app.h"
 #include "app/workflows.h"
+#include "base/file_io.h"
 #include "base/text.h"
 #include "items/fs_list_state.h"
 #include "link/connect_targets.h"
@@ -51,6 +47,21 @@ const char* AccessWord(DeviceAccess access) {
 // The exit status for an error code thrown by the command layer.
 int StatusOf(ErrorCode code) { return code == kRefused ? kExitRefused : kExitLinkFailure; }
 
+// Why a value cannot be written to an item, or "" when it can: a character no command may
+// carry (the item's rule may let it through: "." matches any character), or the item's rule.
+std::string ValueProblem(CFunctionSet& item, const std::string& value) {
+    switch (CheckCommandText(value)) {
+        case kLinkCommandControlChar:
+            return "the value holds a control character, which cannot be sent to the UPS";
+        case kLinkCommandNotInCodePage:
+            return "the value holds a character that the UPS cannot receive (not in code page 932)";
+        default: break;
+    }
+    if (!item.IsValid(value))
+        return "the value does not match the rule \"" + item.GetRegex() + "\"";
+    return {};
+}
+
 class Ctl {
 public:
     Ctl(const CtlOptions& options, TerminalNotifier& notifier)
@@ -68,6 +79,10 @@ private:
     CFunctionSet& ActionItem(const char* key);
     void ReadAll();
     bool WriteChanged();
+    // Writes the values to their items (only these, in visiting order), reads everything back
+    // and checks that the UPS kept what it took. False when a write was refused or the UPS
+    // holds another value afterwards; each such setting is named.
+    bool WriteAndCheck(const std::vector<std::pair<CFunctionSet*, std::string>>& values);
     void ShowProgress(const char* what, size_t done, size_t total);
     void EndProgress();
 
@@ -178,6 +193,27 @@ bool Ctl::WriteChanged() {
     return ok;
 }
 
+bool Ctl::WriteAndCheck(const std::vector<std::pair<CFunctionSet*, std::string>>& values) {
+    Model().ForEachItem([](CFunctionSet& item) { item.SetChanged(false); });
+    for (const auto& [item, value] : values) {
+        item->SetValue(value);
+        item->SetChanged(true);
+    }
+    bool ok = WriteChanged();
+    // What went out: the memo pads its value to 20 characters as it writes it.
+    std::vector<std::pair<CFunctionSet*, std::string>> written;
+    for (const auto& [item, value] : values) written.emplace_back(item, item->GetValue());
+    ReadAll();
+    for (const auto& [item, value] : written) {
+        // A setting that cannot be read back, or whose read failed, cannot be checked.
+        if (!item->IsReadable() || !item->IsValueKnown() || item->GetValue() == value) continue;
+        Error(VisibleText(item->GetKey()) + "=" + VisibleText(value) + ": the UPS holds \"" +
+              VisibleText(item->GetValue()) + "\" after the write");
+        ok = false;
+    }
+    return ok;
+}
+
 std::vector<CFunctionSet*> Ctl::AllItems() {
     std::vector<CFunctionSet*> items;
     Model().ForEachItem([&](CFunctionSet& item) { items.push_back(&item); });
@@ -203,9 +239,9 @@ std::string Pad(const std::string& text, size_t width) {
 }
 
 void Ctl::PrintHeader(std::ostream& out) {
-    out << "port: " << (theConnection ? theConnection->GetPortName() : "") << "\n"
-        << "model: " << id_.modelText << "\n"
-        << "firmware: " << id_.firmwareText << "\n";
+    out << "port: " << VisibleText(theConnection ? theConnection->GetPortName() : "") << "\n"
+        << "model: " << VisibleText(id_.modelText) << "\n"
+        << "firmware: " << VisibleText(id_.firmwareText) << "\n";
 }
 
 std::string Ctl::ItemJson(CFunctionSet& item) {
@@ -230,21 +266,31 @@ void Ctl::PrintItems(const std::vector<CFunctionSet*>& items) {
         out << "]}\n";
     } else {
         PrintHeader(out);
+        // Values and display texts come from the UPS: shown visibly, never raw.
+        struct Row {
+            std::string key, label, value, text;
+        };
+        std::vector<Row> rows;
         size_t keyWidth = 3, labelWidth = 5, valueWidth = 5, textWidth = 4;
         for (auto* item : items) {
-            keyWidth = std::max(keyWidth, CodePointCount(item->GetKey()));
-            labelWidth = std::max(labelWidth, CodePointCount(item->GetLabel()));
-            valueWidth = std::max(valueWidth, CodePointCount(item->GetValue()));
-            textWidth = std::max(textWidth, CodePointCount(ValueText(*item)));
+            Row row{VisibleText(item->GetKey()), VisibleText(item->GetLabel()),
+                    VisibleText(item->GetValue()), VisibleText(ValueText(*item))};
+            keyWidth = std::max(keyWidth, CodePointCount(row.key));
+            labelWidth = std::max(labelWidth, CodePointCount(row.label));
+            valueWidth = std::max(valueWidth, CodePointCount(row.value));
+            textWidth = std::max(textWidth, CodePointCount(row.text));
+            rows.push_back(std::move(row));
         }
         out << "\n"
             << Pad("KEY", keyWidth) << "  " << Pad("LABEL", labelWidth) << "  "
             << Pad("VALUE", valueWidth) << "  " << Pad("TEXT", textWidth) << "  FLAGS  NOTE\n";
-        for (auto* item : items) {
-            out << Pad(item->GetKey(), keyWidth) << "  " << Pad(item->GetLabel(), labelWidth)
-                << "  " << Pad(item->GetValue(), valueWidth) << "  "
-                << Pad(ValueText(*item), textWidth) << "  " << Flags(*item);
-            if (!item->GetSupportNote().empty()) out << "    " << item->GetSupportNote();
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Row& row = rows[i];
+            out << Pad(row.key, keyWidth) << "  " << Pad(row.label, labelWidth) << "  "
+                << Pad(row.value, valueWidth) << "  " << Pad(row.text, textWidth) << "  "
+                << Flags(*items[i]);
+            if (!items[i]->GetSupportNote().empty())
+                out << "    " << VisibleText(items[i]->GetSupportNote());
             out << "\n";
         }
     }
@@ -303,7 +349,8 @@ int Ctl::IdentifyCommand() {
         out << "}, \"decimal_voltage\": " << JsonBool(DecimalOutputVoltageMode()) << "}\n";
     } else {
         PrintHeader(out);
-        for (const auto& [word, answer] : words) out << Pad(word + ":", 5) << answer << "\n";
+        for (const auto& [word, answer] : words)
+            out << Pad(word + ":", 5) << VisibleText(answer) << "\n";
         out << "decimal output voltage: " << (DecimalOutputVoltageMode() ? "yes" : "no") << "\n";
     }
     std::cout << out.str();
@@ -323,7 +370,7 @@ int Ctl::Get() {
     for (const auto& key : options_.arguments) {
         CFunctionSet* item = Model().GetFunctionSet(key);
         if (!item) {
-            Error("unknown key \"" + key + "\"");
+            Error("unknown key \"" + VisibleText(key) + "\"");
             throw Exit{kExitInvalid};
         }
         items.push_back(item);
@@ -366,10 +413,10 @@ int Ctl::Set() {
             problem =
                 "it is an action, not a setting (see sync-clock, reset-log, "
                 "reset-battery-counter, send)";
-        else if (!item->IsValid(value))
-            problem = "the value does not match the rule \"" + item->GetRegex() + "\"";
+        else
+            problem = ValueProblem(*item, value);
         if (!problem.empty()) {
-            Error(key + "=" + value + ": " + problem);
+            Error(VisibleText(key) + "=" + VisibleText(value) + ": " + problem);
             bad = true;
             continue;
         }
@@ -390,70 +437,55 @@ int Ctl::Set() {
                     ") cannot be read back from the UPS to check them. Write them?",
                 LoadString(kIdsConfirmWriteOnlyCaption));
     }
-    Model().ForEachItem([](CFunctionSet& item) { item.SetChanged(false); });
-    for (auto* item : items) {
-        item->SetValue(values[item->GetKey()]);
-        item->SetChanged(true);
-    }
-    bool ok = WriteChanged();
-    ReadAll();
+    std::vector<std::pair<CFunctionSet*, std::string>> changes;
+    for (auto* item : items) changes.emplace_back(item, values[item->GetKey()]);
+    bool ok = WriteAndCheck(changes);
     PrintItems(items);
     return ok ? kExitOk : kExitRefused;
 }
 
 int Ctl::Save() {
-    namespace fs = std::filesystem;
     const std::string& path = options_.arguments[0];
     Identify();
     ReadAll();
-    // Written next to the target and renamed over it, so an interrupted save never leaves a
-    // half-written file in place of a good one.
-    fs::path target(path);
-    fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = mkstemp(temp.data());
-    auto fail = [&](const std::string& reason) {
-        Error(LoadString(kIdsFileSaveFailed) + ": " + path + ": " + reason);
-        if (fd >= 0) std::remove(temp.c_str());
-        throw Exit{kExitInvalid};
-    };
-    if (fd < 0) fail(std::strerror(errno));
-    close(fd);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) fail(std::strerror(errno));
-        try {
-            Model().SaveToFile(out);
-        } catch (ErrorCode) {
-            fail("the file could not be written completely");
+    SettingsSave save = SaveSettingsFile(Model(), path);
+    if (!save.leftOut.empty()) {
+        std::string names;
+        for (auto* item : save.leftOut)
+            names += (names.empty() ? "" : ", ") + item->GetLabel() + " (" + item->GetKey() + ")";
+        Error(FormatMessage(LoadString(kIdsSettingsLeftOut), {names}));
+    }
+    if (save.NothingToSave()) {
+        // The file, if there is one, is left as it was.
+        if (save.leftOut.empty()) {
+            Error(LoadString(kIdsUpsUnsupported));
+            return kExitRefused;
         }
-        out.close();
-        if (!out) fail("the file could not be written completely");
+        Error(LoadString(kIdsNothingToSave) + ": " + VisibleText(path));
+        return kExitLinkFailure;
     }
-    int sync = open(temp.c_str(), O_RDONLY);
-    if (sync >= 0) {
-        fsync(sync);
-        close(sync);
+    if (!save.file.Ok()) {
+        Error(LoadString(kIdsFileSaveFailed) + ": " + VisibleText(path) + ": " +
+              DescribeFileProblem(save.file));
+        return kExitInvalid;
     }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) fail(ec.message());
-    size_t lines = 0;
-    Model().ForEachItem([&](CFunctionSet& item) { lines += item.IsSavable() ? 1 : 0; });
-    std::cout << "saved " << lines << " settings to " << path << "\n";
-    return kExitOk;
+    std::cout << "saved " << save.lines << " settings to " << VisibleText(path) << "\n";
+    return save.leftOut.empty() ? kExitOk : kExitLinkFailure;
 }
 
 int Ctl::Load() {
     const std::string& path = options_.arguments[0];
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Error(LoadString(kIdsFileReadFailed) + ": " + path + ": " + std::strerror(errno));
+    // Read once, before the UPS is asked anything: a file that cannot be read costs no traffic.
+    std::vector<SettingsLine> lines;
+    FileResult read = ReadSettingsFile(path, lines);
+    if (!read.Ok()) {
+        Error(LoadString(kIdsFileReadFailed) + ": " + VisibleText(path) + ": " +
+              DescribeFileProblem(read));
         return kExitInvalid;
     }
     Identify();
     ReadAll();
-    Model().LoadFromFile(in);
+    Model().LoadFromFile(lines);
 
     // Report the lines the import could not use, with their numbers.
     struct Problem {
@@ -462,20 +494,17 @@ int Ctl::Load() {
     };
     std::vector<Problem> problems;
     std::set<std::string> inFile;
-    in.clear();
-    in.seekg(0);
-    std::string line, key, value;
-    for (size_t number = 1; ReadSettingsLine(in, line); ++number) {
-        SplitSettingsLine(line, key, value);
-        if (line.empty()) continue;
-        CFunctionSet* item = key.empty() ? nullptr : Model().GetFunctionSet(key);
-        if (!item)
-            problems.push_back({number, key, value, "unknown key"});
-        else if (item->IsSavable() && !item->IsValid(value))
-            problems.push_back({number, key, value,
-                                "the value does not match the rule \"" + item->GetRegex() + "\""});
+    for (const auto& line : lines) {
+        if (line.text.empty()) continue;
+        CFunctionSet* item = line.key.empty() ? nullptr : Model().GetFunctionSet(line.key);
+        std::string value = item ? SettingsLineValue(line, *item) : line.value;
+        std::string problem = !item               ? "unknown key"
+                              : item->IsSavable() ? ValueProblem(*item, value)
+                                                  : "";
+        if (problem.empty())
+            inFile.insert(line.key);
         else
-            inFile.insert(key);
+            problems.push_back({line.number, line.key, value, problem});
     }
     // The value that counts for a key is its last line's, as the import keeps it.
     struct Difference {
@@ -486,7 +515,7 @@ int Ctl::Load() {
     Model().ForEachItem([&](CFunctionSet& item) {
         if (!item.IsSavable() || !inFile.count(item.GetKey())) return;
         const std::string file = item.GetFileValue();
-        if (!item.IsValid(file)) return;
+        if (!ValueProblem(item, file).empty()) return;
         if (!item.IsReadable())
             differences.push_back({&item, "", file, "write-only: written only with set"});
         else if (file != item.GetValue())
@@ -494,27 +523,22 @@ int Ctl::Load() {
     });
     for (const auto& p : problems) {
         if (p.problem == "unknown key")
-            Error(StringPrintf("%s: line %zu: unknown key \"%s\" (not used)", path.c_str(), p.line,
-                               p.key.c_str()));
+            Error(StringPrintf("%s: line %zu: unknown key \"%s\" (not used)",
+                               VisibleText(path).c_str(), p.line, VisibleText(p.key).c_str()));
         else
-            Error(StringPrintf("%s: line %zu: %s=%s: %s (not used)", path.c_str(), p.line,
-                               p.key.c_str(), p.value.c_str(), p.problem.c_str()));
+            Error(StringPrintf("%s: line %zu: %s=%s: %s (not used)", VisibleText(path).c_str(),
+                               p.line, VisibleText(p.key).c_str(), VisibleText(p.value).c_str(),
+                               p.problem.c_str()));
     }
 
     bool ok = true;
     size_t written = 0;
     if (options_.write) {
-        Model().ForEachItem([](CFunctionSet& item) { item.SetChanged(false); });
-        for (auto& d : differences) {
-            if (!d.note.empty()) continue;
-            d.item->SetValue(d.file);
-            d.item->SetChanged(true);
-            ++written;
-        }
-        if (written) {
-            ok = WriteChanged();
-            ReadAll();
-        }
+        std::vector<std::pair<CFunctionSet*, std::string>> changes;
+        for (auto& d : differences)
+            if (d.note.empty()) changes.emplace_back(d.item, d.file);
+        written = changes.size();
+        if (written) ok = WriteAndCheck(changes);
     }
 
     std::ostringstream out;
@@ -542,15 +566,15 @@ int Ctl::Load() {
         out << "]}\n";
     } else {
         PrintHeader(out);
-        out << "file: " << path << "\n";
+        out << "file: " << VisibleText(path) << "\n";
         if (differences.empty()) out << "the file holds the UPS's settings\n";
         for (const auto& d : differences) {
-            out << Pad(d.item->GetKey(), 14) << " UPS " << Pad("\"" + d.ups + "\"", 10)
-                << " file \"" << d.file << "\"";
+            out << Pad(d.item->GetKey(), 14) << " UPS " << Pad("\"" + VisibleText(d.ups) + "\"", 10)
+                << " file \"" << VisibleText(d.file) << "\"";
             if (!d.note.empty())
                 out << "  (" << d.note << ")";
             else if (options_.write)
-                out << "  -> now \"" << d.item->GetValue() << "\"";
+                out << "  -> now \"" << VisibleText(d.item->GetValue()) << "\"";
             out << "\n";
         }
         if (options_.write) out << "written: " << written << "\n";
@@ -569,7 +593,7 @@ int Ctl::Action(const char* key, bool (*action)(CUPSModel&), const char* shown, 
     } catch (ErrorCode code) {
         throw Exit{StatusOf(code)};
     }
-    std::cout << shown << ": " << item.GetValue() << "\n";
+    std::cout << shown << ": " << VisibleText(item.GetValue()) << "\n";
     return kExitOk;
 }
 
@@ -597,9 +621,10 @@ int Ctl::Send() {
                             LoadString(kIdsCommandSendErrorCaption));
         return kExitInvalid;
     }
-    // A line break would put a second command on the wire.
-    if (command.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
-        Error("a command cannot hold a line break");
+    // The links refuse such a command too; asking first spares the connect.
+    LinkResult check = CheckCommandText(command);
+    if (check != kLinkOk) {
+        notifier_.ShowError(LinkErrorText(check), LoadString(kIdsCommandSendErrorCaption));
         return kExitInvalid;
     }
     Connect();
@@ -607,10 +632,11 @@ int Ctl::Send() {
     LinkResult result = theConnection->SendCommand(command, response);
     if (result != kLinkOk) {
         Error("Failed: " + LinkErrorText(result));
-        return kExitLinkFailure;
+        return IsUnsendableCommand(result) ? kExitInvalid : kExitLinkFailure;
     }
-    std::cout << RemoveChar(response, '\r') << "\n";
-    return kExitOk;
+    std::string answer = RemoveChar(response, '\r');
+    std::cout << VisibleText(answer) << "\n";
+    return answer.compare(0, 3, "NAK") == 0 ? kExitRefused : kExitOk;
 }
 
 int Ctl::Run() {

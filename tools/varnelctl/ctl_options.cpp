@@ -156,9 +156,10 @@ std::string CtlUsage() {
            "  show                         read and show every setting\n"
            "  get KEY...                   read and show the named settings\n"
            "  set KEY=VALUE...             write the named settings, then read them back\n"
-           "  save FILE                    read every setting and write the settings file\n"
-           "  load FILE [--write]          compare a settings file with the UPS; with --write,\n"
-           "                               write the differences\n"
+           "  save FILE                    read every setting and write the settings file;\n"
+           "                               settings that could not be read are left out\n"
+           "  load FILE [--write]          compare a settings file (or a pipe) with the UPS;\n"
+           "                               with --write, write the differences\n"
            "  sync-clock                   set the UPS clock to this PC's local time\n"
            "  reset-log                    delete the UPS's internal log\n"
            "  reset-battery-counter        set the battery life counter to zero\n"
@@ -166,7 +167,8 @@ std::string CtlUsage() {
            "  send COMMAND                 send a raw command (at most 15 characters)\n"
            "\n"
            "Exit status: 0 success, 1 usage error, 2 no UPS found or not connected, 3 a command\n"
-           "refused, 4 link failure, 5 invalid value or unreadable file.\n";
+           "refused (\"NAK\") or a setting the UPS did not keep, 4 link failure (also: save left\n"
+           "settings out), 5 invalid value or unreadable file.\n";
 }
 
 }  // namespace varnel::ctl

@@ -5,14 +5,19 @@
 #include <cstdio>
 #include <iostream>
 
+#include "base/text.h"
+
 namespace varnel::ctl {
 
+// Messages quote keys, values and answers: their control characters (and a NUL, which would end
+// the text) are shown as escapes; the message's own line breaks stay.
 void TerminalNotifier::ShowError(const std::string& text, const std::string& caption) {
     errors_.push_back(text);
     if (caption.empty())
-        std::fprintf(stderr, "varnelctl: %s\n", text.c_str());
+        std::fprintf(stderr, "varnelctl: %s\n", VisibleLines(text).c_str());
     else
-        std::fprintf(stderr, "varnelctl: %s: %s\n", caption.c_str(), text.c_str());
+        std::fprintf(stderr, "varnelctl: %s: %s\n", VisibleLines(caption).c_str(),
+                     VisibleLines(text).c_str());
     std::fflush(stderr);
 }
 
@@ -22,8 +27,8 @@ bool TerminalNotifier::Ask(const std::string& text, const std::string& caption) 
         unanswered_ = true;
         return false;
     }
-    if (!caption.empty()) std::fprintf(stderr, "%s\n", caption.c_str());
-    std::fprintf(stderr, "%s\nContinue? [y/N] ", text.c_str());
+    if (!caption.empty()) std::fprintf(stderr, "%s\n", VisibleLines(caption).c_str());
+    std::fprintf(stderr, "%s\nContinue? [y/N] ", VisibleLines(text).c_str());
     std::fflush(stderr);
     std::string line;
     if (!std::getline(std::cin, line)) return false;

@@ -1,10 +1,11 @@
 #include "tools/vups/vups_profile.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <regex>
 #include <sstream>
 
+#include "base/file_io.h"
+#include "base/text.h"
 #include "tools/vups/virtual_ups.h"
 
 namespace varnel::vups {
@@ -207,7 +208,8 @@ bool ParseProfile(const std::string& text, const std::string& origin, VupsProfil
     std::string line;
     int number = 0;
     auto fail = [&](const std::string& what) {
-        error = origin + ":" + std::to_string(number) + ": " + what;
+        // `what` may quote the file's own text: shown visibly, it cannot act on the terminal.
+        error = origin + ":" + std::to_string(number) + ": " + VisibleText(what);
         return false;
     };
     while (std::getline(in, line)) {
@@ -288,14 +290,15 @@ bool ParseProfile(const std::string& text, const std::string& origin, VupsProfil
 }
 
 bool LoadProfileFile(const std::string& path, VupsProfile& profile, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot read the profile file";
+    // A profile is a page of text; the bound ends an endless input such as /dev/zero.
+    constexpr size_t kMaxProfileBytes = 64 * 1024;
+    std::string text;
+    FileResult read = ReadWholeFile(path, {kMaxProfileBytes, 30000}, text);
+    if (!read.Ok()) {
+        error = path + ": cannot read the profile file: " + DescribeFileProblem(read);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseProfile(text.str(), path, profile, error);
+    return ParseProfile(text, path, profile, error);
 }
 
 std::string ProfileFormatHelp() {
