@@ -22,7 +22,7 @@ constexpr DialogControl kDryContactControls[] = {
     {kSpin,        1052, kNone,                                                                                 {I + 28, 7, 10, 14},   kStyleNone,  1141},
     {kStatic,      1143, {"(sec.) 9999=Disable", "(秒) 9999=無効", "(秒) 9999=无效"},                          {I + 41, 7, 92, 14},   kStyleNone,  1141},
     // BU (backup) signal delay
-    {kStatic,      1144, {"B&U Signal Delay Time", "BU信号遅延時間設定(&U)", "BU信号迟延时间设置(&U)"},                 {L, 26, LW, 14},       kStyleNone,  0},
+    {kStatic,      1144, {"BU Signal &Delay Time", "BU信号遅延時間設定(&D)", "BU信号迟延时间设置(&D)"},                 {L, 26, LW, 14},       kStyleNone,  0},
     {kEdit,        1043, kNone,                                                                                 {V, 26, VW, 14},       kReadOnly,   1144},
     {kEdit,        1061, kNone,                                                                                 {I, 26, 28, 14},       kStyleNone,  1144},
     {kSpin,        1053, kNone,                                                                                 {I + 28, 26, 10, 14},  kStyleNone,  1144},
@@ -37,7 +37,7 @@ constexpr DialogControl kDryContactControls[] = {
     {kEdit,        1109, kNone,                                                                                 {V, 64, VW, 14},       kReadOnly,   1147},
     {kComboBox,    1114, kNone,                                                                                 {I, 64, 80, 14},       kStyleNone,  1147},
     // Remote ON/OFF logic
-    {kStatic,      1148, {"&Remote ON/OFF Logic", "リモート信号動作(&R)", "远程信号动作(&R)"},                            {L, 83, LW, 14},       kStyleNone,  0},
+    {kStatic,      1148, {"Re&mote ON/OFF Logic", "リモート信号動作(&M)", "远程信号动作(&M)"},                            {L, 83, LW, 14},       kStyleNone,  0},
     {kEdit,        1105, kNone,                                                                                 {V, 83, VW, 14},       kReadOnly,   1148},
     {kComboBox,    1104, kNone,                                                                                 {I, 83, 80, 14},       kStyleNone,  1148},
     // Logic of the four output contacts; the current value takes two lines

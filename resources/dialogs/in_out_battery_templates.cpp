@@ -22,12 +22,12 @@ constexpr DialogControl kInOutControls[] = {
     {kEdit,        1023, kNone,                                                                               {io::V, 7, io::VW, 14},       kReadOnly,   1169},
     {kComboBox,    1029, kNone,                                                                               {io::I, 7, 60, 14},           kStyleNone,  1169},
     // Acceptable input frequency range
-    {kStatic,      1170, {"&Frequency Range", "周波数同期モード(&F)", "频率同步模式(&F)"},                               {io::L, 27, io::LW, 14},      kStyleNone,  0},
+    {kStatic,      1170, {"Fre&quency Range", "周波数同期モード(&Q)", "频率同步模式(&Q)"},                               {io::L, 27, io::LW, 14},      kStyleNone,  0},
     {kStatic,      1177, kMark,                                                                               {io::M, 27, io::MW, 14},      kStyleNone,  1170},
     {kEdit,        1085, kNone,                                                                               {io::V, 27, io::VW, 14},      kReadOnly,   1170},
     {kComboBox,    1096, kNone,                                                                               {io::I, 27, 90, 14},          kStyleNone,  1170},
     // ECO mode
-    {kStatic,      1171, {"&ECO Mode", "ECOモード(&E)", "ECO模式(&E)"},                                                 {io::L, 47, io::LW, 14},      kStyleNone,  0},
+    {kStatic,      1171, {"E&CO Mode", "ECOモード(&C)", "ECO模式(&C)"},                                                 {io::L, 47, io::LW, 14},      kStyleNone,  0},
     {kEdit,        1088, kNone,                                                                               {io::V, 47, io::VW, 14},      kReadOnly,   1171},
     {kCheckBox,    1103, kOnEnableOffDisable,                                                                 {io::I, 48, io::IW, 12},      kStyleNone,  1171},
     // Input plug
@@ -48,7 +48,7 @@ constexpr DialogControl kInOutControls[] = {
     {kSpin,        1102, kNone,                                                                               {io::I + 24, 127, 10, 14},    kStyleNone,  1174},
     {kStatic,      1179, kSecondsUnit,                                                                        {io::I + 37, 127, 30, 14},    kStyleNone,  1174},
     // What the power switch does when turned off
-    {kStatic,      1175, {"Power &SW OFF Mode", "電源スイッチ機能(&S)", "电源开关功能(&S)"},                             {io::L, 147, io::LW, 14},     kStyleNone,  0},
+    {kStatic,      1175, {"Power S&W OFF Mode", "電源スイッチ機能(&W)", "电源开关功能(&W)"},                             {io::L, 147, io::LW, 14},     kStyleNone,  0},
     {kEdit,        1095, kNone,                                                                               {io::V, 147, io::VW, 14},     kReadOnly,   1175},
     {kComboBox,    1031, kNone,                                                                               {io::I, 147, io::IW, 14},     kStyleNone,  1175},
 };
@@ -61,12 +61,12 @@ constexpr int L = 7, LW = 90, M = 98, MW = 5, V = 105, VW = 70, I = 179, IW = 14
 
 constexpr DialogControl kBatteryControls[] = {
     // Battery life counter, with the button that sets it to zero
-    {kStatic,      1180, {"Battery &Life Counter", "バッテリ寿命カウンタ(&L)", "电池寿命计数器(&L)"},                   {bat::L, 7, bat::LW, 14},     kStyleNone,  0},
+    {kStatic,      1180, {"Battery Life &Counter", "バッテリ寿命カウンタ(&C)", "电池寿命计数器(&C)"},                   {bat::L, 7, bat::LW, 14},     kStyleNone,  0},
     {kEdit,        1074, kNone,                                                                               {bat::V, 7, bat::VW, 14},     kReadOnly,   1180},
     {kCheckBox,    1077, kOnEnableOffDisable,                                                                 {bat::I, 8, 98, 12},          kStyleNone,  1180},
-    {kPushButton,  1117, {"&Reset", "リセット(&R)", "重置(&R)"},                                                         {bat::I + 100, 7, 44, 14},    kStyleNone,  1180},
+    {kPushButton,  1117, {"Rese&t", "リセット(&T)", "重置(&T)"},                                                         {bat::I + 100, 7, 44, 14},    kStyleNone,  1180},
     // UPS life counter
-    {kStatic,      1181, {"&UPS Life Counter", "UPS寿命カウンタ(&U)", "UPS寿命计数器(&U)"},                              {bat::L, 27, bat::LW, 14},    kStyleNone,  0},
+    {kStatic,      1181, {"U&PS Life Counter", "UPS寿命カウンタ(&P)", "UPS寿命计数器(&P)"},                              {bat::L, 27, bat::LW, 14},    kStyleNone,  0},
     {kEdit,        1084, kNone,                                                                               {bat::V, 27, bat::VW, 14},    kReadOnly,   1181},
     {kCheckBox,    1078, kOnEnableOffDisable,                                                                 {bat::I, 28, 100, 12},        kStyleNone,  1181},
     // Low battery warning level
@@ -83,7 +83,7 @@ constexpr DialogControl kBatteryControls[] = {
     {kEdit,        1045, kNone,                                                                               {bat::V, 87, bat::VW, 14},    kReadOnly,   1185},
     {kDatePicker,  1086, kNone,                                                                               {bat::I, 87, 64, 14},         kStyleNone,  1185},
     // Number of additional battery units
-    {kStatic,      1186, {"&Additional batteries", "増設バッテリ数(&A)", "附加电池(&A)"},                               {bat::L, 107, bat::LW, 14},   kStyleNone,  0},
+    {kStatic,      1186, {"A&dditional batteries", "増設バッテリ数(&D)", "附加电池(&D)"},                               {bat::L, 107, bat::LW, 14},   kStyleNone,  0},
     {kEdit,        1094, kNone,                                                                               {bat::V, 107, bat::VW, 14},   kReadOnly,   1186},
     {kEdit,        1095, kNone,                                                                               {bat::I, 107, 28, 14},        kStyleNone,  1186},
     {kSpin,        1096, kNone,                                                                               {bat::I + 28, 107, 10, 14},   kStyleNone,  1186},
