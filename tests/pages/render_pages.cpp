@@ -18,7 +18,11 @@
 #include "model/model_factory.h"
 #include "model/ups_model.h"
 #include "pages/ups_basic_setting_dlg.h"
+#include "pages/ups_battery_setting_dlg.h"
+#include "pages/ups_dry_contact_setting_dlg.h"
+#include "pages/ups_io_setting_dlg.h"
 #include "pages/ups_lcd_setting_dlg.h"
+#include "pages/ups_output_concent_setting_dlg.h"
 #include "pages/ups_send_command_dlg.h"
 #include "pages/ups_startup_setting_dlg.h"
 #include "tests/pages/ui_languages.h"
@@ -35,6 +39,10 @@ std::vector<std::unique_ptr<CUpsTabBase>> MakePages() {
     std::vector<std::unique_ptr<CUpsTabBase>> pages;
     pages.push_back(std::make_unique<CUpsBasicSettingDlg>());
     pages.push_back(std::make_unique<CUpsStartupSettingDlg>());
+    pages.push_back(std::make_unique<CUpsDryContactSettingDlg>());
+    pages.push_back(std::make_unique<CUpsOutputConcentSettingDlg>());
+    pages.push_back(std::make_unique<CUpsIOSettingDlg>());
+    pages.push_back(std::make_unique<CUpsBatterySettingDlg>());
     pages.push_back(std::make_unique<CUpsLCDSettingDlg>());
     pages.push_back(std::make_unique<CUpsSendCommandDlg>());
     return pages;
@@ -66,6 +74,7 @@ int main(int argc, char** argv) {
             CUPSModelFactory().BuildModel(profile.model, profile.firmware);
         ScopedCurrentModel current(model.get());
         model->ReadAll();
+        SetDecimalOutputVoltageMode(profile.outputTenths);
 
         auto pages = MakePages();
         UpsSettingPages interfaces;
@@ -79,8 +88,9 @@ int main(int argc, char** argv) {
             static_cast<CUpsBasicSettingDlg*>(pages[0].get())->ShowReadStatus(true);
             pages[0]->DlgItem<QPushButton>(1212)->click();
         }
-        pages[3]->DlgItem<QLineEdit>(1056)->setText("Si ?");
-        pages[3]->DlgItem<QPushButton>(1055)->click();
+        CUpsTabBase& sendCommand = *pages.back();
+        sendCommand.DlgItem<QLineEdit>(1056)->setText("Si ?");
+        sendCommand.DlgItem<QPushButton>(1055)->click();
 
         for (auto& page : pages) {
             // Shown, as in the program, so that scroll bars and the like have their real state.
