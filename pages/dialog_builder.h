@@ -76,7 +76,8 @@ T* DialogItem(const QWidget* dialog, int id) {
 // unit of an edit), else its accessible name, else its own text; empty when it has none.
 QString FieldName(const QWidget* control);
 
-// The text without mnemonic marks: "&Send" -> "Send", "A && B" -> "A & B".
+// The text without mnemonic marks: "&Send" -> "Send", "A && B" -> "A & B", and without the
+// parenthesised mnemonic of Japanese and Chinese texts: "送信(&N)" -> "送信".
 QString StripMnemonic(const QString& text);
 
 }  // namespace varnel

@@ -39,9 +39,8 @@ protected:
     }
 
     // Identifies the profile's UPS and reads every setting.
-    void Connect(const std::string& profileName) {
-        vups::VupsProfile profile;
-        ASSERT_TRUE(vups::FindBuiltInProfile(profileName, profile)) << profileName;
+    void Connect(const std::string& profileName) { Connect(Profile(profileName)); }
+    void Connect(const vups::VupsProfile& profile) {
         current.reset();
         model.reset();
         ups = std::make_unique<vups::VirtualUps>(profile);
@@ -51,6 +50,13 @@ protected:
         current.emplace(model.get());
         model->ReadAll();
         ASSERT_TRUE(notifier.messages.empty()) << notifier.messages[0].text;
+    }
+
+    // A built-in profile, to be varied before connecting.
+    static vups::VupsProfile Profile(const std::string& name) {
+        vups::VupsProfile profile;
+        if (!vups::FindBuiltInProfile(name, profile)) throw std::logic_error("no profile " + name);
+        return profile;
     }
 
     // Replaces the model's item of the key by one with the given abilities and value.

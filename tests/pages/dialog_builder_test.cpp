@@ -213,7 +213,11 @@ TEST(DialogBuilderTest, FieldNamesSayWhichFieldTheUserMustFix) {
                  {"A && B", "A & B"},
                  {"Save &File", "Save File"},
                  {"plain", "plain"},
-                 {"end&", "end&"}};
+                 {"end&", "end&"},
+                 {"送信(&N)", "送信"},
+                 {"モード(BS信号)(&M)", "モード(BS信号)"},
+                 {"(&&)", "(&)"},
+                 {"(&AB)", "(AB)"}};
     for (const auto& c : cases) EXPECT_EQ(StripMnemonic(c.text), c.plain) << c.text;
 }
 

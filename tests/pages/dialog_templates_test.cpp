@@ -14,26 +14,26 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <functional>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "layout/qt_layout_window.h"
-#include "layout/wnd_resizer.h"
 #include "pages/dialog_builder.h"
+#include "pages/ups_basic_setting_dlg.h"
+#include "pages/ups_lcd_setting_dlg.h"
+#include "pages/ups_send_command_dlg.h"
+#include "pages/ups_startup_setting_dlg.h"
 #include "resources/strings/string_ids.h"
 #include "tests/pages/expected_controls.h"
+#include "tests/pages/layout_page.h"
+#include "tests/pages/ui_languages.h"
 
 namespace varnel {
 namespace {
 
-struct NamedLanguage {
-    Language language;
-    const char* name;
-};
-constexpr NamedLanguage kLanguages[] = {{Language::English, "English"},
-                                        {Language::Japanese, "Japanese"},
-                                        {Language::Chinese, "Chinese"}};
+using test::kUiLanguages;
 
 std::string Where(const DialogTemplate& t, const DialogControl& c) {
     return "template " + std::to_string(t.id) + " control " + std::to_string(c.id);
@@ -109,7 +109,57 @@ TEST(DialogTemplatesTest, EveryControlTheCodeUsesExistsWithItsKind) {
             EXPECT_EQ(c->style & kReadOnly, e.style & kReadOnly) << where << " read-only differs";
         }
         if (e.english) {
-            EXPECT_STREQ(c->text.english, e.english) << where;
+            EXPECT_EQ(StripMnemonic(QString::fromUtf8(c->text.english)).toStdString(), e.english)
+                << where;
+        }
+    }
+}
+
+// The mnemonic character of a text ("Se&nd" -> 'N'), or 0 when it has none.
+QChar Mnemonic(const char* text) {
+    const QString s = QString::fromUtf8(text);
+    for (qsizetype i = 0; i + 1 < s.size(); ++i) {
+        if (s[i] != '&') continue;
+        if (s[i + 1] != '&') return s[i + 1].toUpper();
+        ++i;  // "&&" is a plain "&"
+    }
+    return {};
+}
+
+// Alt+letter must lead to one place: within a page and the main window around it (the page
+// shows inside it), and within every other dialog, no letter serves twice. Every language keeps
+// the letters of the English texts.
+TEST(DialogTemplatesTest, MnemonicsAreUnambiguousAndTheSameInEveryLanguage) {
+    const DialogTemplate& main = *FindDialogTemplate(kIddMain);
+    for (const auto& t : AllDialogTemplates())
+        for (const auto& [language, name, suffix] : kUiLanguages) {
+            std::map<QChar, int> owners;
+            auto collect = [&](const DialogTemplate& dialog) {
+                for (const auto& c : dialog.controls) {
+                    const QChar letter = Mnemonic(c.text.In(language));
+                    EXPECT_EQ(letter, Mnemonic(c.text.english))
+                        << Where(dialog, c) << " in " << name;
+                    if (letter.isNull()) continue;
+                    const auto [owner, fresh] = owners.emplace(letter, c.id);
+                    EXPECT_TRUE(fresh)
+                        << Where(dialog, c) << " in " << name << ": &"
+                        << QString(letter).toStdString() << " also on control " << owner->second;
+                }
+            };
+            collect(t);
+            if (t.id >= kIddBoot && t.id <= kIddLcdOther) collect(main);  // a page
+        }
+}
+
+// A label's mnemonic moves the focus to its buddy, so a label with one must have a buddy.
+TEST(DialogTemplatesTest, EveryLabelWithAMnemonicLeadsToAControl) {
+    for (const auto& t : AllDialogTemplates()) {
+        QWidget dialog;
+        BuildDialog(&dialog, t, Language::English);
+        for (const auto& c : t.controls) {
+            if (c.kind != ControlKind::kStatic || Mnemonic(c.text.english).isNull()) continue;
+            auto* label = DialogItem<QLabel>(&dialog, c.id);
+            EXPECT_NE(label->buddy(), nullptr) << Where(t, c);
         }
     }
 }
@@ -172,7 +222,7 @@ QSize TextNeed(QWidget* w) {
 
 TEST(DialogTemplatesTest, EveryTextFitsItsControlInEveryLanguage) {
     for (const auto& t : AllDialogTemplates())
-        for (const auto& [language, name] : kLanguages) {
+        for (const auto& [language, name, suffix] : kUiLanguages) {
             QWidget dialog;
             BuildDialog(&dialog, t, language);
             for (const auto& c : t.controls) {
@@ -187,7 +237,7 @@ TEST(DialogTemplatesTest, EveryTextFitsItsControlInEveryLanguage) {
 }
 
 TEST(DialogTemplatesTest, TheEightPageTitlesFitSideBySideInTheMainWindow) {
-    for (const auto& [language, name] : kLanguages) {
+    for (const auto& [language, name, suffix] : kUiLanguages) {
         QWidget window;
         BuildDialog(&window, kIddMain, language);
         auto* tabs = DialogItem<QTabWidget>(&window, 1006);
@@ -197,104 +247,53 @@ TEST(DialogTemplatesTest, TheEightPageTitlesFitSideBySideInTheMainWindow) {
     }
 }
 
-// The page layout routines, as the pages register their rows: a row is the label with its mark,
-// split from the current-value box, split from the inputs; radio and check groups inside a group
-// box become panels adopted by the box.
-class RowRoutines {
-public:
-    RowRoutines(CWndResizer& engine, const DialogTemplate& t) : engine_(engine), t_(t) {}
-
-    void AddRow(const std::string& name, int label, int mark, int value, std::vector<int> inputs) {
-        const std::string a = name + std::to_string(label);
-        std::vector<int> labelIds = {label};
-        if (mark) labelIds.push_back(mark);
-        Check(engine_.MakePanelFromControls(a, labelIds, true), a);
-        if (mark) Check(engine_.AnchorControl(mark, 0x24), a);
-        Check(engine_.AnchorControl(label, 15), a);
-        Check(engine_.AnchorPanel(a, 15), a);
-        const std::string b = name + std::to_string(value);
-        Check(engine_.SplitPanelAndControl(b, a, value), b);
-        Check(engine_.FixSplitter(b, true), b);
-        const std::string c = name + std::to_string(inputs.front());
-        Check(engine_.MakePanelFromControls(c, inputs, true), c);
-        Check(engine_.AnchorPanel(c, 15), c);
-        Check(engine_.SplitPanels(name, b, c), name);
-        Check(engine_.FixSplitter(name, true), name);
-        for (size_t i = 1; i < inputs.size(); ++i) {
-            const ControlKind kind = t_.Find(inputs[i])->kind;
-            const bool edge = kind == ControlKind::kSpin || kind == ControlKind::kStatic;
-            Check(engine_.AnchorControl(inputs[i], edge ? 4 : 15), name);
-        }
-    }
-    void AddFlowGroup(const std::string& name, std::vector<int> ids) {
-        Check(engine_.MakeFlowPanelFromControls(name, ids, true), name);
-        Check(engine_.SetFlowGapX(name, 1) && engine_.SetFlowGapY(name, 1), name);
-    }
-    void AddGroup(const std::string& name, std::vector<int> ids) {
-        Check(engine_.MakePanelFromControls(name, ids, true), name);
-    }
-    // A group made before its row, then given to the row's group box.
-    void GroupInBox(const std::string& group, int box, const std::function<void()>& addRow) {
-        Check(engine_.AnchorPanel(group, 15), group);
-        addRow();
-        Check(engine_.AnchorControl(box, 15), group);
-        Check(engine_.AdoptPanelUnderControl(group, box), group);
-    }
-    void Check(bool ok, const std::string& what) {
-        if (!ok) failures.push_back(what);
-    }
-
-    CWndResizer& engine_;
-    const DialogTemplate& t_;
-    std::vector<std::string> failures;
-};
+// The pages' rows as their layout routines register them: the program's pages, and for the
+// templates without a page class yet the registration their pages are to make.
+using test::LayoutPage;
 
 struct PageLayout {
     int dialog;
-    std::function<void(RowRoutines&)> registerRows;
+    std::function<std::unique_ptr<CUpsTabBase>()> make;
 };
+
+template <typename Page>
+PageLayout ProgramPage(int dialog) {
+    return {dialog, [] { return std::make_unique<Page>(); }};
+}
+
+PageLayout Rows(int dialog, LayoutPage::Rows rows) {
+    return {dialog, [dialog, rows] { return std::make_unique<LayoutPage>(dialog, rows); }};
+}
+
+// A group made before the row that holds its group box, for a group box that is no row's input.
+void PutGroupInBox(LayoutPage& p, const std::string& group, int box) {
+    p.LayoutStep(p.Resizer().AnchorPanel(group, 15));
+    p.LayoutStep(p.Resizer().AnchorControl(box, 15));
+    p.LayoutStep(p.Resizer().AdoptPanelUnderControl(group, box));
+}
 
 // clang-format off
 const PageLayout kPageLayouts[] = {
-    {kIddBasic, [](RowRoutines& r) {
-        r.AddGroup("sec", {1034, 1037, 1063, 1128});
-        r.AddGroup("min", {1035, 1038, 1040, 1129});
-        r.Check(r.engine_.MakePanelFromControls("R_BUT", {1033}, true), "R_BUT");
-        r.Check(r.engine_.AnchorPanel("R_BUT", 15), "R_BUT");
-        r.Check(r.engine_.AdoptPanel("sec", "R_BUT") && r.engine_.AdoptPanel("min", "R_BUT"), "R_BUT");
-        r.GroupInBox("R_BUT", 1062, [&] { r.AddRow("L_BUT", 1127, 0, 1026, {1062}); });
-        r.AddRow("L_CSF_CSN", 1126, 0, 1025, {1031});
-        r.AddFlowGroup("R_SS", {1027, 1028, 1032});
-        r.GroupInBox("R_SS", 1061, [&] { r.AddRow("L_SS", 1125, 0, 1024, {1061}); });
-        r.AddFlowGroup("R_BSBA", {1030, 1036, 1039});
-        r.GroupInBox("R_BSBA", 1064, [&] { r.AddRow("L_BSBA", 1124, 0, 1022, {1064}); });
-    }},
-    {kIddBoot, [](RowRoutines& r) {
-        r.AddFlowGroup("R_AMA_AMB", {1119, 1120});
-        r.GroupInBox("R_AMA_AMB", 1063, [&] { r.AddRow("L_AMA_AMB", 1138, 0, 1121, {1063}); });
-        r.AddRow("L_AF_AN", 1137, 0, 1118, {1062});
-        r.AddRow("L_DCSTART", 1135, 1136, 1089, {1061});
-        r.AddRow("L_RBV", 1134, 0, 1043, {1060, 1066, 1140});
-        r.AddRow("L_RBD", 1133, 0, 1042, {1059, 1065, 1139});
-        r.AddRow("L_AC_AR", 1132, 0, 1044, {1031});
-        r.AddRow("L_FF_FN", 1130, 1131, 1041, {1030});
-    }},
-    {kIddDryContact, [](RowRoutines& r) {
-        r.AddFlowGroup("R_DRS3", {1208, 1209, 1210, 1211});
-        r.GroupInBox("R_DRS3", 1064, [&] { r.AddRow("L_DRS3", 1206, 0, 1207, {1064}); });
-        r.AddFlowGroup("R_DRS2", {1202, 1203, 1204, 1205});
-        r.GroupInBox("R_DRS2", 1063, [&] { r.AddRow("L_DRS2", 1200, 0, 1201, {1063}); });
-        r.AddFlowGroup("R_DRS1", {1196, 1197, 1198, 1199});
-        r.GroupInBox("R_DRS1", 1062, [&] { r.AddRow("L_DRS1", 1194, 0, 1195, {1062}); });
-        r.AddFlowGroup("R_LDC", {1110, 1111, 1112, 1113});
-        r.GroupInBox("R_LDC", 1168, [&] { r.AddRow("L_LDC", 1149, 0, 1108, {1168}); });
-        r.AddRow("L_RMTS", 1148, 0, 1105, {1104});
-        r.AddRow("L_BST", 1147, 0, 1109, {1114});
-        r.AddRow("L_BSM", 1146, 0, 1106, {1107});
-        r.AddRow("L_DBU", 1144, 0, 1043, {1061, 1053, 1145});
-        r.AddRow("L_DBS", 1141, 1142, 1042, {1060, 1052, 1143});
-    }},
-    {kIddLoadSegments, [](RowRoutines& r) {
+    ProgramPage<CUpsBasicSettingDlg>(kIddBasic),
+    ProgramPage<CUpsStartupSettingDlg>(kIddBoot),
+    ProgramPage<CUpsSendCommandDlg>(kIddSendCommand),
+    ProgramPage<CUpsLCDSettingDlg>(kIddLcdOther),
+    Rows(kIddDryContact, [](LayoutPage& p) {
+        p.AddFlowGroup("R_DRS3", {1208, 1209, 1210, 1211});
+        p.AddGroupBoxRow("R_DRS3", "L_DRS3", 1206, 0, 1207, 1064);
+        p.AddFlowGroup("R_DRS2", {1202, 1203, 1204, 1205});
+        p.AddGroupBoxRow("R_DRS2", "L_DRS2", 1200, 0, 1201, 1063);
+        p.AddFlowGroup("R_DRS1", {1196, 1197, 1198, 1199});
+        p.AddGroupBoxRow("R_DRS1", "L_DRS1", 1194, 0, 1195, 1062);
+        p.AddFlowGroup("R_LDC", {1110, 1111, 1112, 1113});
+        p.AddGroupBoxRow("R_LDC", "L_LDC", 1149, 0, 1108, 1168);
+        p.AddRow("L_RMTS", 1148, 0, 1105, {1104});
+        p.AddRow("L_BST", 1147, 0, 1109, {1114});
+        p.AddRow("L_BSM", 1146, 0, 1106, {1107});
+        p.AddRow("L_DBU", 1144, 0, 1043, {1061, 1053, 1145});
+        p.AddRow("L_DBS", 1141, 1142, 1042, {1060, 1052, 1143});
+    }),
+    Rows(kIddLoadSegments, [](LayoutPage& p) {
         const struct { const char* name; int box; std::vector<int> ids; } groups[] = {
             {"R_OAD", 1150, {1043, 1045, 1046, 1021, 1064, 1156, 1051, 1053, 1039, 1157}},
             {"R_OBD", 1152, {1047, 1058, 1059, 1023, 1066, 1158, 1060, 1061, 1041, 1159}},
@@ -304,47 +303,35 @@ const PageLayout kPageLayouts[] = {
             {"R_OFC", 1155, {1082, 1077, 1078, 1026, 1079, 1166, 1080, 1081, 1052, 1167}},
         };
         for (const auto& g : groups) {
-            r.AddGroup(g.name, g.ids);
-            r.GroupInBox(g.name, g.box, [] {});
+            p.AddGroup(g.name, g.ids);
+            PutGroupInBox(p, g.name, g.box);
         }
         for (auto [name, first, second] : {std::tuple{"A", 1150, 1151}, {"B", 1152, 1154}, {"C", 1153, 1155}})
-            r.Check(r.engine_.SplitControls(name, first, second) && r.engine_.AnchorPanel(name, 15) &&
-                    r.engine_.FixSplitter(name, true), name);
+            p.LayoutStep(p.Resizer().SplitControls(name, first, second) && p.Resizer().AnchorPanel(name, 15) &&
+                         p.Resizer().FixSplitter(name, true));
         for (auto [name, first, second] : {std::tuple{"AB", "A", "B"}, {"ABC", "AB", "C"}})
-            r.Check(r.engine_.SplitPanels(name, first, second) && r.engine_.AnchorPanel(name, 15) &&
-                    r.engine_.FixSplitter(name, true), name);
-    }},
-    {kIddSendCommand, [](RowRoutines& r) {
-        r.Check(r.engine_.AnchorControl(1057, 15), "1057");
-        r.AddRow("L_COMMAND", 1192, 0, 1056, {1055});
-        r.Check(r.engine_.AnchorControl(1055, 4) && r.engine_.AnchorControl(1056, 15), "L_COMMAND");
-    }},
-    {kIddBattery, [](RowRoutines& r) {
-        r.AddRow("L_SNE", 1186, 0, 1094, {1095, 1096});
-        r.AddRow("L_BRR", 1185, 0, 1045, {1086});
-        r.AddRow("L_UIR", 1184, 0, 1044, {1081});
-        r.AddRow("L_BLD", 1182, 0, 1091, {1092, 1093, 1183});
-        r.AddRow("L_ULR", 1181, 0, 1084, {1078});
-        r.AddRow("L_YBR", 1180, 0, 1074, {1077, 1117});
-        r.AddRow("L_BMS", 1188, 0, 1085, {1079});
-    }},
-    {kIddInOut, [](RowRoutines& r) {
-        r.AddRow("L_PSWSD", 1175, 0, 1095, {1031});
-        r.AddRow("L_MLT", 1174, 0, 1100, {1101, 1102, 1179});
-        r.AddFlowGroup("R_TSS", {1116, 1117});
-        r.GroupInBox("R_TSS", 1115, [&] { r.AddRow("L_TSS", 1173, 0, 1097, {1115}); });
-        r.AddRow("L_PLUG", 1172, 1178, 1094, {1030});
-        r.AddRow("L_ECO", 1171, 0, 1088, {1103});
-        r.AddRow("L_FS", 1170, 1177, 1085, {1096});
-        r.AddRow("L_OUT", 1169, 1176, 1023, {1029});
-    }},
-    {kIddLcdOther, [](RowRoutines& r) {
-        r.AddRow("L_LOG", 1191, 0, 1085, {1116});
-        r.AddRow("L_RRTC", 1190, 0, 1080, {1115});
-        r.AddRow("L_MEMR", 1189, 0, 1112, {1113});
-        r.AddRow("L_LAO", 1188, 0, 1110, {1111});
-        r.AddRow("L_LS", 1187, 0, 1108, {1109});
-    }},
+            p.LayoutStep(p.Resizer().SplitPanels(name, first, second) && p.Resizer().AnchorPanel(name, 15) &&
+                         p.Resizer().FixSplitter(name, true));
+    }),
+    Rows(kIddBattery, [](LayoutPage& p) {
+        p.AddRow("L_SNE", 1186, 0, 1094, {1095, 1096});
+        p.AddRow("L_BRR", 1185, 0, 1045, {1086});
+        p.AddRow("L_UIR", 1184, 0, 1044, {1081});
+        p.AddRow("L_BLD", 1182, 0, 1091, {1092, 1093, 1183});
+        p.AddRow("L_ULR", 1181, 0, 1084, {1078});
+        p.AddRow("L_YBR", 1180, 0, 1074, {1077, 1117});
+        p.AddRow("L_BMS", 1188, 0, 1085, {1079});
+    }),
+    Rows(kIddInOut, [](LayoutPage& p) {
+        p.AddRow("L_PSWSD", 1175, 0, 1095, {1031});
+        p.AddRow("L_MLT", 1174, 0, 1100, {1101, 1102, 1179});
+        p.AddFlowGroup("R_TSS", {1116, 1117});
+        p.AddGroupBoxRow("R_TSS", "L_TSS", 1173, 0, 1097, 1115);
+        p.AddRow("L_PLUG", 1172, 1178, 1094, {1030});
+        p.AddRow("L_ECO", 1171, 0, 1088, {1103});
+        p.AddRow("L_FS", 1170, 1177, 1085, {1096});
+        p.AddRow("L_OUT", 1169, 1176, 1023, {1029});
+    }),
 };
 // clang-format on
 
@@ -374,22 +361,23 @@ std::vector<int> Outside(const DialogTemplate& t, QWidget& page) {
 
 TEST(DialogTemplatesTest, PageRowsSurviveTheirLayoutRoutinesAtAnySize) {
     for (const auto& layout : kPageLayouts)
-        for (const auto& [language, name] : kLanguages) {
+        for (const auto& [language, name, suffix] : kUiLanguages) {
             SCOPED_TRACE(std::to_string(layout.dialog) + " in " + name);
+            ScopedLanguage scoped(language);
             const DialogTemplate& t = *FindDialogTemplate(layout.dialog);
-            QWidget page;
-            BuildDialog(&page, t, language);
-            CWndResizer engine;
-            ASSERT_TRUE(AttachToWidget(engine, &page));
-            RowRoutines rows(engine, t);
-            layout.registerRows(rows);
-            EXPECT_EQ(rows.failures, std::vector<std::string>{});
-            ASSERT_TRUE(engine.LayoutNow());
+            const std::unique_ptr<CUpsTabBase> made = layout.make();
+            CUpsTabBase& page = *made;
+            try {
+                page.Build();
+            } catch (ErrorCode code) {
+                ADD_FAILURE() << "a layout routine failed with " << code;
+                continue;
+            }
             EXPECT_EQ(Overlaps(t, page), std::vector<std::string>{}) << "at the template's size";
             EXPECT_EQ(Outside(t, page), std::vector<int>{}) << "at the template's size";
 
             page.resize(page.size() + QSize(120, 80));
-            ASSERT_TRUE(engine.LayoutNow());
+            ASSERT_TRUE(CWndResizer::FromWindow(static_cast<QWidget*>(&page))->LayoutNow());
             EXPECT_EQ(Overlaps(t, page), std::vector<std::string>{}) << "enlarged";
             EXPECT_EQ(Outside(t, page), std::vector<int>{}) << "enlarged";
         }

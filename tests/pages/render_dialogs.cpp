@@ -15,17 +15,13 @@
 
 #include "pages/dialog_builder.h"
 #include "resources/strings/string_ids.h"
+#include "tests/pages/ui_languages.h"
 
 using namespace varnel;
 
 namespace {
 
-struct NamedLanguage {
-    Language language;
-    const char* suffix;
-};
-constexpr NamedLanguage kLanguages[] = {
-    {Language::English, "en"}, {Language::Japanese, "ja"}, {Language::Chinese, "zh"}};
+using test::kUiLanguages;
 
 constexpr int kTabTitles[] = {kIdsTabBasic, kIdsTabBoot,    kIdsTabDryContact, kIdsTabLoadSegments,
                               kIdsTabInOut, kIdsTabBattery, kIdsTabLcdOther,   kIdsTabSendCommand};
@@ -60,7 +56,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const auto& dialogTemplate : AllDialogTemplates()) {
-        for (const auto& [language, suffix] : kLanguages) {
+        for (const auto& [language, name, suffix] : kUiLanguages) {
             QWidget dialog;
             BuildDialog(&dialog, dialogTemplate, language);
             AddPages(dialog, language);
