@@ -25,6 +25,10 @@
 #include "model/ups_model.h"
 #include "pages/dialog_builder.h"
 #include "pages/hfs_collection.h"
+#include "pages/ups_basic_setting_dlg.h"
+#include "pages/ups_lcd_setting_dlg.h"
+#include "pages/ups_send_command_dlg.h"
+#include "pages/ups_startup_setting_dlg.h"
 #include "resources/dialogs/dialog_template.h"
 #include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"
@@ -77,15 +81,29 @@ private:
 
 }  // namespace
 
-// One row per page, in tab order: how to make the page, its dialog template and its tab title.
+// One row per page, in tab order: the page, its dialog template and its tab title.
 struct CVarnelDlg::PageRow {
-    QWidget* (*create)(QWidget* parent, IUpsSettingTabPage*& page);
+    CUpsTabBase* (*create)(QWidget* parent);
     int templateId;
     int titleId;
 };
 
+namespace {
+template <typename Page>
+CUpsTabBase* MakePage(QWidget* parent) {
+    return new Page(parent);
+}
+}  // namespace
+
 const std::vector<CVarnelDlg::PageRow>& CVarnelDlg::PageTable() {
-    static const std::vector<PageRow> table = {};
+    // clang-format off
+    static const std::vector<PageRow> table = {
+        {MakePage<CUpsBasicSettingDlg>,   kIddBasic,       kIdsTabBasic},
+        {MakePage<CUpsStartupSettingDlg>, kIddBoot,        kIdsTabBoot},
+        {MakePage<CUpsLCDSettingDlg>,     kIddLcdOther,    kIdsTabLcdOther},
+        {MakePage<CUpsSendCommandDlg>,    kIddSendCommand, kIdsTabSendCommand},
+    };
+    // clang-format on
     return table;
 }
 
@@ -155,13 +173,14 @@ void CVarnelDlg::CreatePages() {
     auto* tabs = DialogItem<QTabWidget>(this, kIdTabs);
     const auto& table = PageTable();
     for (size_t i = 0; i < table.size(); ++i) {
-        IUpsSettingTabPage* page = nullptr;
-        QWidget* widget = table[i].create(tabs, page);
+        CUpsTabBase* page = table[i].create(tabs);
+        Q_ASSERT(page->TemplateId() == table[i].templateId);
         const int id = kFirstPageId + static_cast<int>(i);
-        widget->setObjectName(QString::number(id));
-        SetControlId(widget, id);
-        tabs->addTab(widget, Text(table[i].titleId));
+        page->setObjectName(QString::number(id));
+        SetControlId(page, id);
+        tabs->addTab(page, Text(table[i].titleId));
         pages_.push_back(page);
+        if (auto* basic = dynamic_cast<CUpsBasicSettingDlg*>(page)) basicPage_ = basic;
     }
 }
 
@@ -279,6 +298,8 @@ void CVarnelDlg::IdentifyModel() {
     const Identification id = varnel::IdentifyModel(app_, firmwareText_);
     modelText_ = QString::fromStdString(id.modelText);
     firmwareText_ = id.firmwareText;
+    // The two models whose status can be read; the disconnected-state reset hid them.
+    if (basicPage_ && id.showReadStatus) basicPage_->ShowReadStatus(true);
     UpdateControls();
     if (!id.identified) return;
 

@@ -19,6 +19,8 @@ class QTimer;
 namespace varnel {
 
 class CVarnelApp;
+class CUpsBasicSettingDlg;
+class CUpsTabBase;
 
 class CVarnelDlg : public QDialog {
 public:
@@ -86,6 +88,8 @@ private:
     std::string firmwareText_;
     QString statusText_;
     UpsSettingPages pages_;
+    // The Basic page, which shows the "Read Status" controls for the models that have them.
+    CUpsBasicSettingDlg* basicPage_ = nullptr;
     CWndResizer resizer_;
     std::map<int, QTimer*> timers_;
     // A step is running: a close request waits for its end.

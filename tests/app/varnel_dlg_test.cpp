@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "app/about_dlg.h"
@@ -30,6 +32,7 @@
 #include "model/current_model.h"
 #include "model/ups_model.h"
 #include "pages/dialog_builder.h"
+#include "pages/ups_tab_base.h"
 #include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"
 #include "tests/support/log_capture.h"
@@ -71,8 +74,17 @@ public:
     QString loadName;
 
 protected:
-    QString AskSaveFileName() override { return saveName; }
-    QString AskLoadFileName() override { return loadName; }
+    QString AskSaveFileName() override {
+        ++fileDialogs;
+        return saveName;
+    }
+    QString AskLoadFileName() override {
+        ++fileDialogs;
+        return loadName;
+    }
+
+public:
+    int fileDialogs = 0;
 };
 
 // A virtual UPS, the application core and the main window.
@@ -122,6 +134,36 @@ public:
         return RunSteps();
     }
 
+    // The page built from a dialog template, and a control on it.
+    CUpsTabBase* Page(int templateId) const {
+        for (IUpsSettingTabPage* page : window->Pages())
+            if (auto* tab = dynamic_cast<CUpsTabBase*>(page); tab->TemplateId() == templateId)
+                return tab;
+        return nullptr;
+    }
+    template <typename T = QWidget>
+    T* PageItem(int templateId, int id) const {
+        return DialogItem<T>(Page(templateId), id);
+    }
+    QString PageText(int templateId, int id) const {
+        return PageItem<QLineEdit>(templateId, id)->text();
+    }
+    // What the user does: choose the page's tab, then type into a control or click it.
+    void SetPageText(int templateId, int id, const QString& text) {
+        SelectPage(templateId);
+        PageItem<QLineEdit>(templateId, id)->setText(text);
+    }
+    void ClickOnPage(int templateId, int id) {
+        SelectPage(templateId);
+        PageItem<QAbstractButton>(templateId, id)->click();
+    }
+    void SelectPage(int templateId) { Item<QTabWidget>(kTabs)->setCurrentIndex(TabOf(templateId)); }
+    bool Checked(int templateId, int id) const {
+        return PageItem<QAbstractButton>(templateId, id)->isChecked();
+    }
+    int CurrentTab() const { return Item<QTabWidget>(kTabs)->currentIndex(); }
+    int TabOf(int templateId) const { return Item<QTabWidget>(kTabs)->indexOf(Page(templateId)); }
+
     CUPSModel& Model() { return *app.GetModel(); }
     CFunctionSet& Item(const char* key) { return *Model().GetFunctionSet(key); }
 
@@ -154,12 +196,27 @@ constexpr int kIdentifiedButtons[] = {kLoadFile, kSaveFile, kReload, kRestore, k
 
 // --- one connected window for the whole suite ---------------------------------------------
 
+// Controls of the pages that the tests use.
+enum : int {
+    kSensitivityBox = 1024,  // Basic: the current value of "SS"
+    kSensitivityLow = 1028,  // Basic: "SS" radios, Low (2) and High (3)
+    kSensitivityHigh = 1032,
+    kRebootDelayBox = 1042,  // Boot: "RBD"
+    kRebootDelayEdit = 1059,
+    kRebootBatteryBox = 1043,  // Boot: "RBV"
+    kRebootBatteryEdit = 1060,
+    kSelfTestBox = 1041,       // Boot: "FfFn"
+    kReadStatusButton = 1212,  // Basic: shown for the models whose status can be read
+};
+
 class ConnectedWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         SetNotifier(&notifier);
         harness = new Harness("zc-dk", {"--answer", std::string("CF3=") + kCf3RbdWriteOnly});
         ASSERT_TRUE(harness->Connect());
+        // Every command of the connect and the full read; the tests tell writes by them.
+        for (const auto& c : harness->Transcript()) reads.insert(c);
     }
     static void TearDownTestSuite() {
         delete harness;
@@ -171,15 +228,31 @@ protected:
         notifier.messages.clear();
         notifier.answers.clear();
     }
+    // The commands since the mark that are no reads.
+    Commands WritesSince(size_t mark) const {
+        Commands writes;
+        for (const auto& c : h.Since(mark))
+            if (!reads.count(c)) writes.push_back(c);
+        return writes;
+    }
+    // "Save to UPS" answered Yes, then the write-only question answered `writeOnly`, steps run.
+    void SaveToUps(Answer writeOnly = Answer::Yes) {
+        notifier.QueueAnswer(Answer::Yes);
+        notifier.QueueAnswer(writeOnly);
+        h.Click(kSaveToUps);
+        ASSERT_TRUE(h.RunSteps());
+    }
 
     static RecordingNotifier notifier;
     static Harness* harness;
+    static std::set<std::string> reads;
     Harness& h = *harness;
 };
 RecordingNotifier ConnectedWindowTest::notifier;
 Harness* ConnectedWindowTest::harness = nullptr;
+std::set<std::string> ConnectedWindowTest::reads;
 
-TEST_F(ConnectedWindowTest, AutoConnectShowsPortAndModelAndEnablesTheWorkflows) {
+TEST_F(ConnectedWindowTest, AutoConnectShowsPortModelAndTheValuesOnThePages) {
     EXPECT_EQ(h.Text(kPort).toStdString(), h.ups->SlavePath());
     EXPECT_EQ(h.Text(kModel), "ZC1500DK");
     EXPECT_EQ(h.Text(kStatus), "");  // the read step removed its wait message
@@ -192,8 +265,23 @@ TEST_F(ConnectedWindowTest, AutoConnectShowsPortAndModelAndEnablesTheWorkflows) 
     ASSERT_TRUE(Has(sent, "Si ?"));
     EXPECT_LT(at("Si ?"), at("FWV"));
     EXPECT_LT(at("FWV"), at("Rbv ?"));
-    EXPECT_EQ(h.Item("SS").GetValue(), "2");
     EXPECT_TRUE(notifier.messages.empty());
+
+    // The profile's values in the current-value boxes and the inputs.
+    struct Case {
+        int page, box;
+        const char* text;
+    } cases[] = {
+        {kIddBasic, kSensitivityBox, "Low"},
+        {kIddBoot, kRebootBatteryBox, "50 %"},
+        {kIddBoot, kSelfTestBox, "Enabled"},
+        {kIddBoot, kRebootDelayBox, ""},  // write-only: never read
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(h.PageText(c.page, c.box), c.text) << c.page << "/" << c.box;
+    EXPECT_TRUE(h.Checked(kIddBasic, kSensitivityLow));
+    EXPECT_EQ(h.PageText(kIddBoot, kRebootBatteryEdit), "50");
+    EXPECT_TRUE(h.PageItem(kIddBoot, kRebootDelayEdit)->isEnabledTo(h.Page(kIddBoot)));
 }
 
 TEST_F(ConnectedWindowTest, ReadShowsItsProgressInTheStatusLine) {
@@ -206,20 +294,14 @@ TEST_F(ConnectedWindowTest, ReadShowsItsProgressInTheStatusLine) {
     sampler.start(0);
     ASSERT_TRUE(h.RunSteps());
     sampler.stop();
-    const qsizetype total =
-        static_cast<qsizetype>(std::count_if(seen.begin(), seen.end(), [](const QString& s) {
-            return s.startsWith("Reading the settings ");
-        }));
-    EXPECT_GT(total, 0) << seen.join(" | ").toStdString();
-    EXPECT_TRUE(seen.contains("Reading the settings 1/48"));
+    EXPECT_TRUE(seen.contains("Reading the settings 1/48")) << seen.join(" | ").toStdString();
+    EXPECT_TRUE(seen.contains("Reading the settings 48/48"));
     EXPECT_EQ(h.Text(kStatus), "");
 }
 
-TEST_F(ConnectedWindowTest, SaveToUpsWritesTheChangedSettingsThenReadsBack) {
-    h.Item("SS").SetValue("3");
-    h.Item("SS").SetChanged(true);
-    h.Item("OCD").SetValue("20");
-    h.Item("OCD").SetChanged(true);
+TEST_F(ConnectedWindowTest, SaveToUpsWritesWhatChangedOnThePagesThenReadsBack) {
+    h.ClickOnPage(kIddBasic, kSensitivityHigh);
+    h.SetPageText(kIddBoot, kRebootBatteryEdit, "70");
     notifier.QueueAnswer(Answer::Yes);  // write the settings
     notifier.QueueAnswer(Answer::Yes);  // leave the write-only reboot delay alone
     const size_t mark = h.Mark();
@@ -234,22 +316,19 @@ TEST_F(ConnectedWindowTest, SaveToUpsWritesTheChangedSettingsThenReadsBack) {
     EXPECT_EQ(notifier.messages[1].text,
               "The write-only items(Reboot Delay Time) will be not written.\n If you want to "
               "write it, please choose [No].");
-    const Commands sent = h.Since(mark);
-    Commands writes;
-    for (const auto& c : sent)
-        if (c == "SS3" || c == "OCD20" || c.rfind("RBD", 0) == 0) writes.push_back(c);
-    EXPECT_EQ(writes, (Commands{"OCD20", "SS3"}));
+    EXPECT_EQ(WritesSince(mark), (Commands{"SS3", "RBV070"}));  // in the visiting order
     // Then everything is read again and shows what the UPS holds now.
-    auto lastWrite = std::find(sent.begin(), sent.end(), "SS3");
-    EXPECT_NE(std::find(lastWrite, sent.end(), "Ss ?"), sent.end());
-    EXPECT_EQ(h.Item("SS").GetValue(), "3");
+    const Commands sent = h.Since(mark);
+    EXPECT_NE(std::find(std::find(sent.begin(), sent.end(), "SS3"), sent.end(), "Ss ?"),
+              sent.end());
+    EXPECT_EQ(h.PageText(kIddBasic, kSensitivityBox), "High");
+    EXPECT_EQ(h.PageText(kIddBoot, kRebootBatteryBox), "70 %");
     EXPECT_EQ(h.Text(kStatus), "");
 }
 
 TEST_F(ConnectedWindowTest, AStepStartedWhileAnotherBlocksWaitsForIt) {
     // The reload's timer fires while the write lets timers run for its progress.
-    h.Item("SS").SetValue("1");
-    h.Item("SS").SetChanged(true);
+    h.ClickOnPage(kIddBasic, kSensitivityLow);
     notifier.QueueAnswer(Answer::Yes);
     notifier.QueueAnswer(Answer::Yes);
     const size_t mark = h.Mark();
@@ -257,13 +336,13 @@ TEST_F(ConnectedWindowTest, AStepStartedWhileAnotherBlocksWaitsForIt) {
     h.Click(kReload);
     ASSERT_TRUE(h.RunSteps());
     const Commands sent = h.Since(mark);
-    const auto write = std::find(sent.begin(), sent.end(), "SS1");
+    const auto write = std::find(sent.begin(), sent.end(), "SS2");
     ASSERT_NE(write, sent.end());
     // "RRTC" is the last command of a full read: nothing was read inside the write, and the
     // read after it ran once.
     EXPECT_EQ(std::find(sent.begin(), write, "RRTC"), write);
     EXPECT_EQ(std::count(write, sent.end(), "RRTC"), 1);
-    EXPECT_EQ(h.Item("SS").GetValue(), "1");
+    EXPECT_EQ(h.PageText(kIddBasic, kSensitivityBox), "Low");
 }
 
 TEST_F(ConnectedWindowTest, WriteOnlyQuestionDecidesWhetherItIsWritten) {
@@ -278,29 +357,49 @@ TEST_F(ConnectedWindowTest, WriteOnlyQuestionDecidesWhetherItIsWritten) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.answer));
-        h.Item("RBD").SetValue("045");
+        h.SetPageText(kIddBoot, kRebootDelayEdit, "45");
         notifier.QueueAnswer(Answer::Yes);
         notifier.QueueAnswer(c.answer);
         const size_t mark = h.Mark();
         h.Click(kSaveToUps);
         EXPECT_EQ(h.window->PendingStep() == CVarnelDlg::kWriteStep, c.stepStarted);
         ASSERT_TRUE(h.RunSteps());
-        const Commands sent = h.Since(mark);
-        EXPECT_EQ(Has(sent, "RBD045"), c.written);
+        EXPECT_EQ(WritesSince(mark), c.written ? Commands{"RBD045"} : Commands{});
         if (!c.stepStarted) {
-            EXPECT_TRUE(sent.empty());
+            EXPECT_TRUE(h.Since(mark).empty());
         }
     }
 }
 
 TEST_F(ConnectedWindowTest, NoToTheConfirmationWritesNothing) {
-    h.Item("SS").SetValue("1");
-    h.Item("SS").SetChanged(true);
+    h.ClickOnPage(kIddBasic, kSensitivityHigh);
     notifier.QueueAnswer(Answer::No);
     h.Click(kSaveToUps);
     EXPECT_EQ(h.window->PendingStep(), 0);
     EXPECT_EQ(notifier.messages.size(), 1u);
-    h.Item("SS").SetChanged(false);
+    h.ClickOnPage(kIddBasic, kSensitivityLow);
+}
+
+TEST_F(ConnectedWindowTest, AValidationFailureSelectsThePageAndAsksNothing) {
+    Harness& w = h;
+    w.SetPageText(kIddBoot, kRebootBatteryEdit, "abc");
+    const int dialogs = w.window->fileDialogs;
+    const size_t mark = w.Mark();
+    for (int button : {kSaveToUps, kSaveFile}) {
+        w.SelectPage(kIddBasic);
+        notifier.messages.clear();
+        w.Click(button);
+        EXPECT_EQ(w.CurrentTab(), w.TabOf(kIddBoot)) << button;
+        EXPECT_TRUE(w.Page(kIddBoot)->isVisible());
+        EXPECT_FALSE(w.Page(kIddBasic)->isVisible());
+        // The data exchange has said what is wrong; nothing is asked, no file dialog opens.
+        ASSERT_EQ(notifier.messages.size(), 1u) << button;
+        EXPECT_EQ(notifier.messages[0].kind, RecordingNotifier::Message::Error);
+        EXPECT_EQ(w.window->PendingStep(), 0);
+    }
+    EXPECT_EQ(w.window->fileDialogs, dialogs);
+    EXPECT_TRUE(w.Since(mark).empty());
+    w.SetPageText(kIddBoot, kRebootBatteryEdit, "70");
 }
 
 TEST_F(ConnectedWindowTest, RestoreSendsDAndReadsAgain) {
@@ -310,13 +409,9 @@ TEST_F(ConnectedWindowTest, RestoreSendsDAndReadsAgain) {
     EXPECT_EQ(h.window->PendingStep(), 0);
     EXPECT_EQ(notifier.messages.at(0).caption, LoadString(kIdsConfirmDefaultCaption));
 
-    h.Item("SS").SetValue("3");
-    h.Item("SS").SetChanged(true);
-    notifier.QueueAnswer(Answer::Yes);
-    notifier.QueueAnswer(Answer::Yes);
-    h.Click(kSaveToUps);
-    ASSERT_TRUE(h.RunSteps());
-    ASSERT_EQ(h.Item("SS").GetValue(), "3");
+    h.ClickOnPage(kIddBasic, kSensitivityHigh);
+    SaveToUps();
+    ASSERT_EQ(h.PageText(kIddBasic, kSensitivityBox), "High");
 
     notifier.QueueAnswer(Answer::Yes);
     mark = h.Mark();
@@ -327,31 +422,35 @@ TEST_F(ConnectedWindowTest, RestoreSendsDAndReadsAgain) {
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front(), "D");
     EXPECT_TRUE(Has(sent, "Ss ?"));
-    EXPECT_EQ(h.Item("SS").GetValue(), "2");  // the profile's value again
+    // The profile's values again, in the boxes and the inputs.
+    EXPECT_EQ(h.PageText(kIddBasic, kSensitivityBox), "Low");
+    EXPECT_TRUE(h.Checked(kIddBasic, kSensitivityLow));
+    EXPECT_EQ(h.PageText(kIddBoot, kRebootBatteryEdit), "50");
 }
 
-TEST_F(ConnectedWindowTest, SaveFileThenLoadFileRoundTrip) {
+TEST_F(ConnectedWindowTest, SaveFileTakesThePagesAndLoadFilePutsTheFileIntoThem) {
     const std::string path = h.dir.File("ups.dat");
     h.window->saveName = QString::fromStdString(path);
+    h.ClickOnPage(kIddBasic, kSensitivityHigh);
+    h.SetPageText(kIddBoot, kRebootBatteryEdit, "77");
+    const size_t mark = h.Mark();
     h.Click(kSaveFile);
     const std::string text = ReadFile(path);
-    EXPECT_NE(text.find("\r\nSS," + h.Item("SS").GetValue() + "\r\n"), std::string::npos) << text;
+    // The inputs, not the UPS's values: nothing was written to the UPS.
+    EXPECT_NE(text.find("\r\nSS,3\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nRBV,077\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("RRTCWR"), std::string::npos);  // actions are never stored
-    // The write-only reboot delay was never read: its value is unknown and not saved.
-    EXPECT_EQ(text.find("RBD,"), std::string::npos);
-    EXPECT_EQ(notifier.ErrorTexts(),
-              (std::vector<std::string>{"These settings were not saved because their values "
-                                        "could not be read from the UPS: Reboot Delay Time"}));
-    notifier.messages.clear();
-
-    std::ofstream(path, std::ios::binary) << "SS,3\r\nNOPE,1\r\nOCD,25\n";
-    h.window->loadName = QString::fromStdString(path);
-    const size_t mark = h.Mark();
-    h.Click(kLoadFile);
-    EXPECT_EQ(h.Item("SS").GetFileValue(), "3");
-    EXPECT_EQ(h.Item("OCD").GetFileValue(), "25");
-    EXPECT_TRUE(h.Since(mark).empty());  // nothing goes to the UPS
     EXPECT_TRUE(notifier.messages.empty());
+
+    std::ofstream(path, std::ios::binary) << "SS,2\r\nNOPE,1\r\nRBV,060\n";
+    h.window->loadName = QString::fromStdString(path);
+    h.Click(kLoadFile);
+    EXPECT_TRUE(h.Checked(kIddBasic, kSensitivityLow));
+    EXPECT_EQ(h.PageText(kIddBoot, kRebootBatteryEdit), "60");
+    EXPECT_EQ(h.PageText(kIddBasic, kSensitivityBox), "Low");  // the UPS's value stays
+    EXPECT_TRUE(h.Since(mark).empty());                        // nothing goes to the UPS
+    EXPECT_TRUE(notifier.messages.empty());
+    h.SetPageText(kIddBoot, kRebootBatteryEdit, "50");
 }
 
 TEST_F(ConnectedWindowTest, FileDialogCancelledDoesNothing) {
@@ -386,7 +485,7 @@ TEST_F(ConnectedWindowTest, AFailedSaveLeavesTheEarlierFileWhole) {
     struct rlimit small = old;
     small.rlim_cur = 16;
     setrlimit(RLIMIT_FSIZE, &small);
-    h.Item("SS").SetValue("1");
+    h.SetPageText(kIddBoot, kRebootBatteryEdit, "99");
     h.Click(kSaveFile);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
@@ -402,7 +501,7 @@ TEST_F(ConnectedWindowTest, AFailedSaveLeavesTheEarlierFileWhole) {
     ASSERT_EQ(notifier.messages.size(), 1u);
     EXPECT_EQ(notifier.messages[0].text, "Failed in saving the file");
     EXPECT_EQ(notifier.messages[0].caption, "File saving error");
-    h.Item("SS").SetValue("2");
+    h.SetPageText(kIddBoot, kRebootBatteryEdit, "50");
 }
 
 TEST_F(ConnectedWindowTest, AutoConnectWhileConnectedResetsFirst) {
@@ -412,10 +511,14 @@ TEST_F(ConnectedWindowTest, AutoConnectWhileConnectedResetsFirst) {
     EXPECT_EQ(h.Text(kModel), "Not connected");
     EXPECT_EQ(h.Text(kStatus).toStdString(), LoadString(kIdsStatusConnecting));
     for (int id : kIdentifiedButtons) EXPECT_FALSE(h.Enabled(id)) << id;
+    // The pages are back to their disconnected state: empty and disabled.
+    EXPECT_EQ(h.PageText(kIddBasic, kSensitivityBox), "");
+    EXPECT_FALSE(h.PageItem(kIddBoot, kRebootBatteryEdit)->isEnabledTo(h.Page(kIddBoot)));
     ASSERT_TRUE(h.RunSteps());
     EXPECT_NE(theConnection, nullptr);
     EXPECT_EQ(h.Text(kModel), "ZC1500DK");
     for (int id : kIdentifiedButtons) EXPECT_TRUE(h.Enabled(id)) << id;
+    EXPECT_EQ(h.PageText(kIddBasic, kSensitivityBox), "Low");
 }
 
 // --- windows of their own --------------------------------------------------------------------
@@ -446,28 +549,32 @@ TEST_F(WindowTest, NoUpsShowsDidNotExistAndStaysDisconnected) {
     for (int id : kIdentifiedButtons) EXPECT_FALSE(h.Enabled(id)) << id;
 }
 
-TEST_F(WindowTest, IdentificationDecidesRestoreAndDecimalVoltage) {
+TEST_F(WindowTest, IdentificationDecidesRestoreDecimalVoltageAndReadStatus) {
     struct Case {
         const char* profile;
         Commands options;
         bool restore;
         bool decimal;
+        bool readStatus;
     } cases[] = {
-        {"zc-dk", {}, true, false},
+        {"zc-dk", {}, true, false, false},
         // CF3 byte 1 bit 1 cleared: the UPS cannot restore its factory settings.
-        {"zc-dk", {"--answer", "CF3=10110000 01100011 11110110 11111101 *01"}, false, false},
-        {"t3qe", {"--answer", "FWV=M:2.10"}, true, true},
-        {"t3qe", {"--answer", "FWV=M:1.90"}, true, false},
+        {"zc-dk", {"--answer", "CF3=10110000 01100011 11110110 11111101 *01"}, false, false, false},
+        {"t3qe", {"--answer", "FWV=M:2.10"}, true, true, false},
+        {"t3qe", {"--answer", "FWV=M:1.90"}, true, false, false},
+        {"kt-pm", {}, true, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.profile) + " " + (c.options.empty() ? "" : c.options[1]));
         Harness h(c.profile, c.options);
+        EXPECT_TRUE(h.PageItem(kIddBasic, kReadStatusButton)->isHidden());
         h.Click(kAutoConnect);
         // Identified: the read step is next.
         ASSERT_TRUE(h.RunSteps(CVarnelDlg::kReadStep));
         EXPECT_EQ(h.Enabled(kRestore), c.restore);
         EXPECT_TRUE(h.Enabled(kSaveToUps));
         EXPECT_EQ(DecimalOutputVoltageMode(), c.decimal);
+        EXPECT_EQ(!h.PageItem(kIddBasic, kReadStatusButton)->isHidden(), c.readStatus);
         EXPECT_EQ(h.Text(kStatus).toStdString(), LoadString(kIdsStatusReading));
     }
 }
@@ -484,10 +591,8 @@ TEST_F(WindowTest, ModelQueryRefusedLeavesTheWorkflowsOff) {
 TEST_F(WindowTest, RefusedWriteReadsOnlyTheValueBoxesAndRefusedRestoreSays135) {
     Harness h("zc-dk", {"--nak", "SS*,D"});
     ASSERT_TRUE(h.Connect());
-    h.Item("SS").SetValue("3");
-    h.Item("SS").SetChanged(true);
-    h.Item("OCD").SetValue("20");
-    h.Item("OCD").SetChanged(true);
+    h.ClickOnPage(kIddBasic, kSensitivityHigh);
+    h.SetPageText(kIddBoot, kRebootBatteryEdit, "70");
     notifier.QueueAnswer(Answer::Yes);
     size_t mark = h.Mark();
     h.Click(kSaveToUps);
@@ -495,10 +600,14 @@ TEST_F(WindowTest, RefusedWriteReadsOnlyTheValueBoxesAndRefusedRestoreSays135) {
     EXPECT_EQ(notifier.ErrorTexts(),
               (std::vector<std::string>{"UPS write error : Input voltage sensitivity"}));
     ASSERT_TRUE(h.RunSteps());
-    Commands sent = h.Since(mark);
+    const Commands sent = h.Since(mark);
     EXPECT_TRUE(Has(sent, "SS3"));
-    EXPECT_TRUE(Has(sent, "OCD20"));  // the other setting is still written
-    EXPECT_TRUE(Has(sent, "OD ?"));   // and everything read again
+    EXPECT_TRUE(Has(sent, "RBV070"));  // the other setting is still written
+    EXPECT_TRUE(Has(sent, "Ss ?"));    // and everything read again
+    // Only the current-value boxes show what the UPS holds; the inputs keep the operator's.
+    EXPECT_EQ(h.PageText(kIddBasic, kSensitivityBox), "Low");
+    EXPECT_TRUE(h.Checked(kIddBasic, kSensitivityHigh));
+    EXPECT_EQ(h.PageText(kIddBoot, kRebootBatteryBox), "70 %");
 
     notifier.messages.clear();
     notifier.QueueAnswer(Answer::Yes);
