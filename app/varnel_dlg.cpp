@@ -26,7 +26,11 @@
 #include "pages/dialog_builder.h"
 #include "pages/hfs_collection.h"
 #include "pages/ups_basic_setting_dlg.h"
+#include "pages/ups_battery_setting_dlg.h"
+#include "pages/ups_dry_contact_setting_dlg.h"
+#include "pages/ups_io_setting_dlg.h"
 #include "pages/ups_lcd_setting_dlg.h"
+#include "pages/ups_output_concent_setting_dlg.h"
 #include "pages/ups_send_command_dlg.h"
 #include "pages/ups_startup_setting_dlg.h"
 #include "resources/dialogs/dialog_template.h"
@@ -98,10 +102,14 @@ CUpsTabBase* MakePage(QWidget* parent) {
 const std::vector<CVarnelDlg::PageRow>& CVarnelDlg::PageTable() {
     // clang-format off
     static const std::vector<PageRow> table = {
-        {MakePage<CUpsBasicSettingDlg>,   kIddBasic,       kIdsTabBasic},
-        {MakePage<CUpsStartupSettingDlg>, kIddBoot,        kIdsTabBoot},
-        {MakePage<CUpsLCDSettingDlg>,     kIddLcdOther,    kIdsTabLcdOther},
-        {MakePage<CUpsSendCommandDlg>,    kIddSendCommand, kIdsTabSendCommand},
+        {MakePage<CUpsBasicSettingDlg>,         kIddBasic,        kIdsTabBasic},
+        {MakePage<CUpsStartupSettingDlg>,       kIddBoot,         kIdsTabBoot},
+        {MakePage<CUpsDryContactSettingDlg>,    kIddDryContact,   kIdsTabDryContact},
+        {MakePage<CUpsOutputConcentSettingDlg>, kIddLoadSegments, kIdsTabLoadSegments},
+        {MakePage<CUpsIOSettingDlg>,            kIddInOut,        kIdsTabInOut},
+        {MakePage<CUpsBatterySettingDlg>,       kIddBattery,      kIdsTabBattery},
+        {MakePage<CUpsLCDSettingDlg>,           kIddLcdOther,     kIdsTabLcdOther},
+        {MakePage<CUpsSendCommandDlg>,          kIddSendCommand,  kIdsTabSendCommand},
     };
     // clang-format on
     return table;

@@ -275,10 +275,14 @@ TEST_F(ConnectedWindowTest, AutoConnectShowsPortModelAndTheValuesOnThePages) {
         {kIddBasic, kSensitivityBox, "Low"},
         {kIddBoot, kRebootBatteryBox, "50 %"},
         {kIddBoot, kSelfTestBox, "Enabled"},
-        {kIddBoot, kRebootDelayBox, ""},  // write-only: never read
+        {kIddBoot, kRebootDelayBox, ""},      // write-only: never read
+        {kIddDryContact, 1042, "30 sec."},    // "DBS"
+        {kIddLoadSegments, 1049, "10 min."},  // "OCD"
+        {kIddInOut, 1023, "100V"},            // "OUT"
+        {kIddBattery, 1091, "30%"},           // "BLD"
     };
     for (const auto& c : cases)
-        EXPECT_EQ(h.PageText(c.page, c.box), c.text) << c.page << "/" << c.box;
+        EXPECT_EQ(h.PageText(c.page, c.box).toStdString(), c.text) << c.page << "/" << c.box;
     EXPECT_TRUE(h.Checked(kIddBasic, kSensitivityLow));
     EXPECT_EQ(h.PageText(kIddBoot, kRebootBatteryEdit), "50");
     EXPECT_TRUE(h.PageItem(kIddBoot, kRebootDelayEdit)->isEnabledTo(h.Page(kIddBoot)));
@@ -637,6 +641,37 @@ TEST_F(WindowTest, ExitDropsTheConnectionAndAccepts) {
     EXPECT_EQ(theConnection, nullptr);
     EXPECT_EQ(h.window->result(), QDialog::Accepted);
     EXPECT_FALSE(h.window->isVisible());
+}
+
+TEST_F(WindowTest, EightPagesInTabOrderTurnedByKeysFromAnywhere) {
+    Harness h("");
+    auto* tabs = h.Item<QTabWidget>(kTabs);
+    ASSERT_EQ(tabs->count(), 8);
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i) titles << tabs->tabText(i);
+    EXPECT_EQ(titles, (QStringList{"Basic", "Boot", "UPS Dry Contact", "Load Segments", "In/Out",
+                                   "Battery", "LCD, Other", "Send Command"}));
+    EXPECT_EQ(h.Page(kIddBasic)->objectName(), "2000");
+    EXPECT_EQ(h.Page(kIddSendCommand)->objectName(), "2007");
+    // Only the page of the selected tab is shown.
+    for (IUpsSettingTabPage* page : h.window->Pages())
+        EXPECT_EQ(dynamic_cast<QWidget*>(page)->isVisible(), page == h.window->Pages()[0]);
+
+    // The keys reach the focused button, outside the tab control.
+    h.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(h.window.get()));
+    QWidget* button = h.Item(kAutoConnect);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(h.CurrentTab(), 1);
+    QTest::keyClick(button, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(h.CurrentTab(), 2);
+    QTest::keyClick(button, Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(button, Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(button, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(h.CurrentTab(), 7);  // round to the last
+    EXPECT_TRUE(h.Page(kIddSendCommand)->isVisible());
+    EXPECT_FALSE(h.Page(kIddBasic)->isVisible());
 }
 
 TEST_F(WindowTest, ControlsFollowTheWindowWhenItGrows) {
