@@ -25,7 +25,7 @@ constexpr DialogControl kMainControls[] = {
     {kTabControl,  1006, kNone,                                                                       {7, 61, 345, 285},   kStyleNone,          0},
     // Workflows with the UPS
     {kPushButton,  1007, {"&Reload from UPS", "UPSから再読込(&R)", "从UPS重新读取(&R)"},              {7, 354, 84, 18},    kStyleNone,          0},
-    {kPushButton,  1008, {"Res&tore Factory Setting", "工場出荷時設定に戻す(&T)", "恢复出厂设置(&T)"}, {95, 354, 112, 18},  kStyleNone,          0},
+    {kPushButton,  1008, {"R&estore Factory Setting", "工場出荷時設定に戻す(&E)", "恢复出厂设置(&E)"}, {95, 354, 112, 18},  kStyleNone,          0},
     {kPushButton,  1009, {"&Save to UPS", "UPSへ書き込み(&S)", "写入UPS(&S)"},                        {268, 354, 84, 18},  kBold,               0},
     // Status line
     {kEdit,        1014, kNone,                                                                       {7, 380, 345, 14},   kReadOnly,           0},

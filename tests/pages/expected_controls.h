@@ -26,16 +26,16 @@ inline constexpr ExpectedControl kExpectedControls[] = {
     // About box and main window
     {kIddAbout, 1072, kStatic},
     {kIddMain, 1123, kGroupBox,    kStyleNone, "UPS Connection"},
-    {kIddMain, 1000, kPushButton,  kStyleNone, "&Auto Connect"},
+    {kIddMain, 1000, kPushButton,  kStyleNone, "Auto Connect"},
     {kIddMain, 1001, kEdit,        RO | kCentred},
     {kIddMain, 1002, kEdit,        RO | kCentred},
-    {kIddMain, 1005, kPushButton,  kStyleNone, "&Load File"},
-    {kIddMain, 1004, kPushButton,  kStyleNone, "Save &File"},
-    {kIddMain, 1069, kPushButton,  kStyleNone, "E&xit"},
+    {kIddMain, 1005, kPushButton,  kStyleNone, "Load File"},
+    {kIddMain, 1004, kPushButton,  kStyleNone, "Save File"},
+    {kIddMain, 1069, kPushButton,  kStyleNone, "Exit"},
     {kIddMain, 1006, kTabControl},
-    {kIddMain, 1007, kPushButton,  kStyleNone, "&Reload from UPS"},
-    {kIddMain, 1008, kPushButton,  kStyleNone, "Res&tore Factory Setting"},
-    {kIddMain, 1009, kPushButton,  kStyleNone, "&Save to UPS"},
+    {kIddMain, 1007, kPushButton,  kStyleNone, "Reload from UPS"},
+    {kIddMain, 1008, kPushButton,  kStyleNone, "Restore Factory Setting"},
+    {kIddMain, 1009, kPushButton,  kStyleNone, "Save to UPS"},
     {kIddMain, 1014, kEdit,        RO},
 
     // Basic
