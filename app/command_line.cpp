@@ -79,4 +79,25 @@ void CVarnelCommandLineInfo::Parse(const std::vector<std::string>& arguments) {
     }
 }
 
+std::string VarnelUsage() {
+    return "Usage: varnel [--port PATH]... [/L [LEVEL]] [/F [PATH]] [/T] [/C] [LOGFILE]\n"
+           "       varnel --help | --version\n"
+           "Reads and changes the settings of a UPS attached by USB or a serial port.\n"
+           "\n"
+           "  --port PATH       try this serial device instead of the discovered serial ports\n"
+           "                    (repeatable), e.g. the pseudo-terminal of the virtual UPS\n"
+           "  --help            show this text and exit\n"
+           "  --version         show the version and exit\n"
+           "\n"
+           "Diagnostic log (flags begin with \"/\" or \"-\", in any case):\n"
+           "  /L, /LOG [LEVEL]  write the diagnostic log; every line is level 2, so LEVEL 3 or\n"
+           "                    more writes nothing\n"
+           "  /F, /FILE [PATH]  the log file (default Varnel.log); also turns on time stamps\n"
+           "  /T, /TIME         begin every log line with the local time\n"
+           "  /C, /CLOSE        close the log file after every line\n"
+           "  LOGFILE           a plain parameter is the log file as well\n"
+           "An argument that begins with \"/\" is a flag only when it names one of these flags,\n"
+           "so absolute paths can be given as they are.\n";
+}
+
 }  // namespace varnel

@@ -41,4 +41,7 @@ private:
 // 32-bit range, gives 0.
 int32_t ParseLogLevel(const std::string& text);
 
+// The --help text of the desktop program.
+std::string VarnelUsage();
+
 }  // namespace varnel

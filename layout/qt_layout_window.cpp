@@ -94,13 +94,15 @@ std::optional<LayoutRect> QtLayoutWindow::GetControlRect(int id) const {
 
 void QtLayoutWindow::MoveControls(const std::vector<ControlMove>& moves) {
     if (!widget_) return;
-    // One repaint for the whole batch instead of one per control.
-    const bool updates = widget_->updatesEnabled();
-    widget_->setUpdatesEnabled(false);
+    // One repaint for the whole batch instead of one per control. Only updates that are on are
+    // switched off and on again: while a parent holds them off (a stacked widget changing its
+    // page does), turning them "back" off would keep the widget from ever painting again.
+    const bool pause = widget_->updatesEnabled();
+    if (pause) widget_->setUpdatesEnabled(false);
     for (const ControlMove& move : moves) {
         if (QWidget* control = FindControl(move.id)) control->setGeometry(ToQRect(move.rect));
     }
-    widget_->setUpdatesEnabled(updates);
+    if (pause) widget_->setUpdatesEnabled(true);
 }
 
 void QtLayoutWindow::Invalidate(const LayoutRect& area) {

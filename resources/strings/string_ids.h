@@ -221,6 +221,11 @@ inline constexpr int kIdsCommandControlCharacter = 310;
 inline constexpr int kIdsCommandNotInCodePage = 311;
 inline constexpr int kIdsSettingsLeftOut = 312;
 inline constexpr int kIdsNothingToSave = 313;
+// The main window: the progress of a read or write in the status line ("%d/%d": the setting
+// being handled and how many there are), and the About box's version line.
+inline constexpr int kIdsProgressReading = 314;
+inline constexpr int kIdsProgressWriting = 315;
+inline constexpr int kIdsVersionFormat = 316;
 
 // Every id of the string table, in increasing order.
 // clang-format off
@@ -261,7 +266,8 @@ inline constexpr std::array kAllStringIds = {
     kIdsTipSignal3Tr, kIdsTipSignal3Wb, kIdsLabelBMS, kIdsPromptWholeNumber,
     kIdsPromptWholeNumberRange, kIdsPromptMaxCharacters, kIdsPromptSelectChoice, kIdsPromptDate,
     kIdsLabelAndText, kIdsAccessibleCurrentValue, kIdsAccessibleUpDown, kIdsCommandTooLongForLink,
-    kIdsCommandControlCharacter, kIdsCommandNotInCodePage, kIdsSettingsLeftOut, kIdsNothingToSave};
+    kIdsCommandControlCharacter, kIdsCommandNotInCodePage, kIdsSettingsLeftOut, kIdsNothingToSave,
+    kIdsProgressReading, kIdsProgressWriting, kIdsVersionFormat};
 // clang-format on
 
 }  // namespace varnel

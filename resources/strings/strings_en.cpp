@@ -226,6 +226,10 @@ extern const std::vector<StringEntry> kStringsEnglish = {
     {kIdsSettingsLeftOut,
      "These settings were not saved because their values could not be read from the UPS: %s"},
     {kIdsNothingToSave, "No setting value could be read from the UPS; the file was not written"},
+    // Main window: progress in the status line, version in the About box
+    {kIdsProgressReading, "Reading the settings %d/%d"},
+    {kIdsProgressWriting, "Writing the settings %d/%d"},
+    {kIdsVersionFormat, "Version %s"},
 };
 
 }  // namespace varnel

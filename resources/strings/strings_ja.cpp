@@ -210,6 +210,10 @@ extern const std::vector<StringEntry> kStringsJapanese = {
      "コマンドにUPSが受け取れない文字(コードページ932にない文字)が含まれています"},
     {kIdsSettingsLeftOut, "次の設定はUPSから値を読み取れなかったため、保存されませんでした: %s"},
     {kIdsNothingToSave, "UPSから設定値を読み取れなかったため、ファイルは書き込まれませんでした"},
+    // Main window: progress in the status line, version in the About box
+    {kIdsProgressReading, "設定を読み込み中 %d/%d"},
+    {kIdsProgressWriting, "設定を書き込み中 %d/%d"},
+    {kIdsVersionFormat, "バージョン %s"},
 };
 
 }  // namespace varnel

@@ -200,6 +200,10 @@ extern const std::vector<StringEntry> kStringsChinese = {
     {kIdsCommandNotInCodePage, "命令包含UPS无法接收的字符（不在代码页932中）"},
     {kIdsSettingsLeftOut, "以下设置的值无法从UPS读取，因此未保存: %s"},
     {kIdsNothingToSave, "无法从UPS读取任何设置值，文件未写入"},
+    // Main window: progress in the status line, version in the About box
+    {kIdsProgressReading, "正在读取设置 %d/%d"},
+    {kIdsProgressWriting, "正在写入设置 %d/%d"},
+    {kIdsVersionFormat, "版本 %s"},
 };
 
 }  // namespace varnel

@@ -130,6 +130,25 @@ TEST_F(QtDialogTest, SizeGripIsPaintedOnTopOfTheDialog) {
     EXPECT_FALSE(elsewhere_differs);
 }
 
+TEST(QtLayoutWindowTest, ALayoutWhileTheParentHoldsUpdatesOffLeavesTheWidgetPainting) {
+    // A stacked widget holds its updates off while it changes pages, and the new page is resized
+    // (and laid out) in between.
+    QWidget parent;
+    auto* page = new QWidget(&parent);
+    page->resize(200, 100);
+    AddControl<QLineEdit>(*page, 1001, QRect(10, 10, 100, 20));
+    CWndResizer engine;
+    ASSERT_TRUE(AttachToWidget(engine, page));
+    ASSERT_TRUE(engine.AnchorControl(1001, kAnchorLeft | kAnchorTop | kAnchorRight));
+    parent.show();
+    parent.setUpdatesEnabled(false);
+    page->resize(300, 100);
+    parent.setUpdatesEnabled(true);
+    EXPECT_TRUE(page->updatesEnabled());
+    EXPECT_TRUE(page->findChild<QLineEdit*>()->updatesEnabled());
+    EXPECT_EQ(page->findChild<QLineEdit*>()->width(), 200);
+}
+
 TEST(QtLayoutWindowTest, EngineLetsGoOfADestroyedWidget) {
     CWndResizer engine;
     auto* dialog = new QWidget;
