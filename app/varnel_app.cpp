@@ -41,8 +41,6 @@ CVarnelApp::~CVarnelApp() {
     model_.reset();
 }
 
-CVarnelApp* CVarnelApp::Current() { return current; }
-
 void CVarnelApp::InitInstance(const CVarnelCommandLineInfo& commandLine) {
     ConfigureLog(commandLine);
     CFSDefine prepare;

@@ -32,9 +32,6 @@ public:
 
     CUPSModel* GetModel() const { return model_.get(); }
 
-    // The application object of this process (null before one exists).
-    static CVarnelApp* Current();
-
 private:
     std::unique_ptr<CUPSModel> model_;
 };

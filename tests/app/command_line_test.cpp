@@ -74,7 +74,7 @@ TEST(StartUpTest, WithoutLogOptionNothingIsLoggedAndAnInitialModelExists) {
         EXPECT_FALSE(item.IsWritable());
     });
     EXPECT_EQ(items, 48);
-    EXPECT_EQ(CVarnelApp::Current(), &app);
+    EXPECT_EQ(CurrentModel(), app.GetModel());
     SetExplicitPorts({});
 }
 

@@ -346,11 +346,6 @@ std::string VirtualUps::Value(const std::string& key) const {
     return it == values_.end() ? "" : it->second;
 }
 
-int VirtualUps::LogRecords(const std::string& prefix) const {
-    auto it = logs_.find(prefix);
-    return it == logs_.end() ? 0 : it->second;
-}
-
 bool VirtualUps::HasBit(const std::string& word, int byte, int bit) const {
     auto it = profile_.words.find(word);
     if (it == profile_.words.end() || it->second == "NAK") return false;

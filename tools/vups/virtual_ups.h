@@ -40,7 +40,6 @@ public:
     bool CanWrite(const std::string& key) const;
     // Every setting key the engine keeps a value for.
     static std::vector<std::string> SettingKeys();
-    int LogRecords(const std::string& prefix) const;
 
     // The UPS clock as "%y%w%m%d%H%M%S" (weekday 1 = Monday ... 7 = Sunday).
     std::string ClockText() const;
