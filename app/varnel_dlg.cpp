@@ -92,12 +92,12 @@ private:
 };
 
 // The window's frame: as the window system reports it once it has framed the window; before
-// that, room for a title bar of two text lines and thin borders.
+// that, room for a title bar of up to two and a half text lines and thin borders.
 QMargins FrameAllowance(const QWidget& window) {
     if (const QWindow* handle = window.windowHandle(); handle && !handle->frameMargins().isNull())
         return handle->frameMargins();
     const int line = QFontMetrics(QApplication::font()).height();
-    return {line / 4, 2 * line, line / 4, line / 4};
+    return {line / 4, 5 * line / 2, line / 4, line / 4};
 }
 
 }  // namespace
