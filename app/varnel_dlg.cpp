@@ -4,13 +4,19 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 
 #include "app/about_dlg.h"
 #include "app/varnel_app.h"
@@ -55,6 +61,8 @@ constexpr int kIdExit = 1069;
 constexpr int kIdConnectionBox = 1123;
 // A page's control id is this plus its index.
 constexpr int kFirstPageId = 2000;
+// The height of the smallest page area, in dialog units: about three rows of a page.
+constexpr int kSmallestPageHeight = 60;
 
 QString Text(int id) { return QString::fromStdString(LoadString(id)); }
 
@@ -82,6 +90,15 @@ public:
 private:
     CUPSModel* model_;
 };
+
+// The window's frame: as the window system reports it once it has framed the window; before
+// that, room for a title bar of up to two and a half text lines and thin borders.
+QMargins FrameAllowance(const QWidget& window) {
+    if (const QWindow* handle = window.windowHandle(); handle && !handle->frameMargins().isNull())
+        return handle->frameMargins();
+    const int line = QFontMetrics(QApplication::font()).height();
+    return {line / 4, 5 * line / 2, line / 4, line / 4};
+}
 
 }  // namespace
 
@@ -119,8 +136,6 @@ CVarnelDlg::CVarnelDlg(CVarnelApp& app, QWidget* parent) : QDialog(parent), app_
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     BuildDialog(this, kIddMain);
-    // Smaller than its template the window would hide controls under others.
-    setMinimumSize(size());
 
     struct Button {
         int id;
@@ -165,14 +180,21 @@ CVarnelDlg::CVarnelDlg(CVarnelApp& app, QWidget* parent) : QDialog(parent), app_
     CreatePages();
     ShowOnlyPage(pages_, 0);
     connect(tabs, &QTabWidget::currentChanged, this, &CVarnelDlg::OnTabChanged);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget*, QWidget* now) { ScrollToFocus(now); });
 
+    // The engine keeps the window at least this size.
+    setMinimumSize(MinimumWindowSize());
     AnchorControls();
     ResetToDisconnected();
     resizer_.ShowSizeGrip(true);
+    FitToScreen();
     resizer_.LayoutNow();
 }
 
 CVarnelDlg::~CVarnelDlg() {
+    // The focus moves while the controls go away, after this part of the window is gone.
+    disconnect(focusWatch_);
     // The pages belong to the tab control; the engine stops watching the window first.
     resizer_.OnDestroy();
 }
@@ -181,15 +203,50 @@ void CVarnelDlg::CreatePages() {
     auto* tabs = DialogItem<QTabWidget>(this, kIdTabs);
     const auto& table = PageTable();
     for (size_t i = 0; i < table.size(); ++i) {
-        CUpsTabBase* page = table[i].create(tabs);
+        // Each page fills its area and grows with it, but never gets smaller than its template:
+        // in a smaller area it scrolls.
+        auto* area = new QScrollArea(tabs);
+        CUpsTabBase* page = table[i].create(area);
         Q_ASSERT(page->TemplateId() == table[i].templateId);
         const int id = kFirstPageId + static_cast<int>(i);
         page->setObjectName(QString::number(id));
         SetControlId(page, id);
-        tabs->addTab(page, Text(table[i].titleId));
+        page->setMinimumSize(page->size());
+        area->setWidget(page);
+        area->setWidgetResizable(true);
+        // The area adds nothing to see and no stop of its own in the tab chain.
+        area->setFrameShape(QFrame::NoFrame);
+        area->setFocusPolicy(Qt::NoFocus);
+        area->viewport()->setAutoFillBackground(false);
+        page->setAutoFillBackground(false);
+        tabs->addTab(area, Text(table[i].titleId));
+        pageAreas_.push_back(area);
         pages_.push_back(page);
         if (auto* basic = dynamic_cast<CUpsBasicSettingDlg*>(page)) basicPage_ = basic;
     }
+}
+
+QSize CVarnelDlg::MinimumWindowSize() const {
+    const DialogTemplate& main = *FindDialogTemplate(kIddMain);
+    const DialogBaseUnits base = BaseUnitsOf(font());
+    const QSize full = MapDialogSize(main.width, main.height, base);
+    const int tabsHeight = MapDialogRect(main.Find(kIdTabs)->rect, base).height();
+    const int smallestTabs = DialogItem<QTabWidget>(this, kIdTabs)->tabBar()->sizeHint().height() +
+                             MapDialogSize(0, kSmallestPageHeight, base).height();
+    return {full.width(), full.height() - std::max(0, tabsHeight - smallestTabs)};
+}
+
+void CVarnelDlg::FitToScreen() {
+    const QScreen* on = screen();
+    if (!on) return;
+    const QSize room = on->availableGeometry().size().shrunkBy(FrameAllowance(*this));
+    resize(size().boundedTo(room).expandedTo(minimumSize()));
+}
+
+void CVarnelDlg::ScrollToFocus(QWidget* focus) {
+    if (!focus) return;
+    for (QScrollArea* area : pageAreas_)
+        if (area->widget()->isAncestorOf(focus)) area->ensureWidgetVisible(focus);
 }
 
 void CVarnelDlg::AnchorControls() {

@@ -7,13 +7,16 @@
 // its progress and the window keeps painting without taking input.
 
 #include <QDialog>
+#include <QSize>
 #include <QString>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "layout/wnd_resizer.h"
 #include "pages/ups_setting_tab_page.h"
 
+class QScrollArea;
 class QTimer;
 
 namespace varnel {
@@ -66,6 +69,13 @@ private:
     static const std::vector<PageRow>& PageTable();
 
     void CreatePages();
+    // The smallest the window may get: the connection controls, the tab bar, a few rows of a
+    // page and the bottom row; the pages scroll when their area is smaller than they are.
+    QSize MinimumWindowSize() const;
+    // Opens the window no larger than the screen it is on.
+    void FitToScreen();
+    // Scrolls the page that holds the focus widget until it is in view.
+    void ScrollToFocus(QWidget* focus);
     void AnchorControls();
     void StartStep(int step);
     void OnTimer(int step);
@@ -88,6 +98,9 @@ private:
     std::string firmwareText_;
     QString statusText_;
     UpsSettingPages pages_;
+    // The scroll area each page sits in, as the tab control's page, in tab order.
+    std::vector<QScrollArea*> pageAreas_;
+    QMetaObject::Connection focusWatch_;
     // The Basic page, which shows the "Read Status" controls for the models that have them.
     CUpsBasicSettingDlg* basicPage_ = nullptr;
     CWndResizer resizer_;

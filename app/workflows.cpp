@@ -46,6 +46,10 @@ LinkResult ConnectUps(const ConnectOptions& options, std::vector<std::string>* d
     return result;
 }
 
+bool HasReadStatus(const std::string& modelText) {
+    return modelText == "KT70PM" || modelText == "KT70PMM";
+}
+
 Identification IdentifyModel(CVarnelApp& app, const std::string& previousFirmware) {
     Identification id;
     id.firmwareText = previousFirmware;
@@ -59,7 +63,7 @@ Identification IdentifyModel(CVarnelApp& app, const std::string& previousFirmwar
         return id;
     }
     id.modelText = RemoveChar(answer, '\r');
-    id.showReadStatus = id.modelText == "KT70PM" || id.modelText == "KT70PMM";
+    id.showReadStatus = HasReadStatus(id.modelText);
     // This family reports its output voltage in tenths of a volt.
     if (std::regex_match(id.modelText, std::regex("T3QE-48K48K[0-9]+YG.*")))
         SetDecimalOutputVoltageMode(true);

@@ -22,6 +22,10 @@ struct Identification {
     LinkResult queryResult = 0;   // of "Si ?": -1 refused, else a link failure when not 0
 };
 
+// Whether the model answers the status query of the Basic page's "Read Status": exactly the
+// model texts "KT70PM" and "KT70PMM".
+bool HasReadStatus(const std::string& modelText);
+
 // Asks the current connection for the model name ("Si ?") and firmware ("FWV"), sets the
 // decimal output-voltage mode, and builds the new current model. Failures of the two queries
 // have been shown by the direct-command routine.

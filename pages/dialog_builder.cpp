@@ -58,13 +58,39 @@ public:
     }
 };
 
+// The face with the Chinese characters of the language's own glyph forms; empty for English.
+QString CjkFace(Language language) {
+    switch (language) {
+        case Language::Japanese: return "Noto Sans CJK JP";
+        case Language::Chinese: return "Noto Sans CJK SC";
+        case Language::English: break;
+    }
+    return {};
+}
+
+// A one-line edit centres its text by the height of its font's first face alone, while a label
+// centres the line it lays out, fallback faces included. With a Latin first face the Chinese
+// characters, drawn from the taller CJK face, would sit a few pixels higher in an edit than in a
+// label; the edit takes the CJK face first. The comboboxes and date pickers beside the edits do
+// the same, so that a value looks alike in its box and in its input.
+void PreferCjkFace(QWidget* control, Language language) {
+    const QString cjk = CjkFace(language);
+    QFont font = control->font();
+    QStringList families = font.families();
+    if (cjk.isEmpty() || families.value(0) == cjk) return;
+    families.removeAll(cjk);
+    families.prepend(cjk);
+    font.setFamilies(families);
+    control->setFont(font);
+}
+
 void ShowAsReadOnly(QWidget* edit) {
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     edit->setPalette(palette);
 }
 
-QWidget* MakeEdit(const DialogControl& control, QWidget* dialog) {
+QWidget* MakeEdit(const DialogControl& control, QWidget* dialog, Language language) {
     const bool readOnly = control.style & kReadOnly;
     if (control.style & kMultiLine) {
         auto* edit = new QPlainTextEdit(dialog);
@@ -74,13 +100,15 @@ QWidget* MakeEdit(const DialogControl& control, QWidget* dialog) {
         return edit;
     }
     auto* edit = new QLineEdit(dialog);
+    PreferCjkFace(edit, language);
     edit->setReadOnly(readOnly);
     if (readOnly) ShowAsReadOnly(edit);
     if (control.style & kCentred) edit->setAlignment(Qt::AlignCenter);
     return edit;
 }
 
-QWidget* MakeWidget(const DialogControl& control, const QString& text, QWidget* dialog) {
+QWidget* MakeWidget(const DialogControl& control, const QString& text, QWidget* dialog,
+                    Language language) {
     switch (control.kind) {
         case ControlKind::kStatic: {
             auto* label = new QLabel(text, dialog);
@@ -89,7 +117,7 @@ QWidget* MakeWidget(const DialogControl& control, const QString& text, QWidget* 
                                                          : Qt::AlignLeft | Qt::AlignVCenter);
             return label;
         }
-        case ControlKind::kEdit: return MakeEdit(control, dialog);
+        case ControlKind::kEdit: return MakeEdit(control, dialog, language);
         case ControlKind::kGroupBox: return new QGroupBox(text, dialog);
         case ControlKind::kPushButton: {
             auto* button = new QPushButton(text, dialog);
@@ -100,10 +128,15 @@ QWidget* MakeWidget(const DialogControl& control, const QString& text, QWidget* 
         }
         case ControlKind::kCheckBox: return new QCheckBox(text, dialog);
         case ControlKind::kRadioButton: return new QRadioButton(text, dialog);
-        case ControlKind::kComboBox: return new QComboBox(dialog);
+        case ControlKind::kComboBox: {
+            auto* combo = new QComboBox(dialog);
+            PreferCjkFace(combo, language);
+            return combo;
+        }
         case ControlKind::kSpin: return new SpinButton(dialog);
         case ControlKind::kDatePicker: {
             auto* picker = new QDateEdit(dialog);
+            PreferCjkFace(picker, language);
             picker->setDisplayFormat("yyyy-MM-dd");
             picker->setCalendarPopup(true);
             // The earliest date stands for "no date" and shows as blank.
@@ -260,9 +293,7 @@ QFont DialogFont(const QFont& base, Language language) {
     // The family the base font really resolves to comes first: a generic name such as "Sans
     // Serif" would otherwise give way to the CJK face for every character.
     QStringList families = {QFontInfo(base).family()};
-    QString cjk;
-    if (language == Language::Japanese) cjk = "Noto Sans CJK JP";
-    if (language == Language::Chinese) cjk = "Noto Sans CJK SC";
+    const QString cjk = CjkFace(language);
     if (!cjk.isEmpty() && !families.contains(cjk)) families << cjk;
     font.setFamilies(families);
     return font;
@@ -272,7 +303,7 @@ DialogBaseUnits BuildDialog(QWidget* dialog, const DialogTemplate& t, Language l
     dialog->setFont(DialogFont(dialog->font(), language));
     const DialogBaseUnits base = BaseUnitsOf(dialog->font());
     for (const auto& control : t.controls) {
-        QWidget* widget = MakeWidget(control, Text(control.text, language), dialog);
+        QWidget* widget = MakeWidget(control, Text(control.text, language), dialog, language);
         widget->setObjectName(QString::number(control.id));
         SetControlId(widget, control.id);
         widget->setGeometry(MapDialogRect(control.rect, base));

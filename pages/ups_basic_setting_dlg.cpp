@@ -96,10 +96,6 @@ void CUpsBasicSettingDlg::Adjust() {
     UpdateData(false);
 }
 
-bool CUpsBasicSettingDlg::HasReadStatus(const std::string& modelName) {
-    return modelName == "KT70PM" || modelName == "KT70PMM";
-}
-
 void CUpsBasicSettingDlg::ShowReadStatus(bool show) {
     DlgItem(1212)->setVisible(show);
     DlgItem(1122)->setVisible(show);

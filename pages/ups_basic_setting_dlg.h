@@ -18,9 +18,8 @@ public:
     // takes "3" (and Low too when it takes "2"), otherwise Normal with Low.
     void Adjust() override;
 
-    // Whether an identified model name has the status query: exactly "KT70PM" or "KT70PMM".
-    static bool HasReadStatus(const std::string& modelName);
-    // Shows or hides the "Read Status" button and the status box (Build hides them).
+    // Shows or hides the "Read Status" button and the status box (Build hides them); the main
+    // window shows them for the models the identification names.
     void ShowReadStatus(bool show);
 
 protected:

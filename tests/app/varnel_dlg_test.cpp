@@ -11,6 +11,9 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +38,7 @@
 #include "pages/ups_tab_base.h"
 #include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"
+#include "tests/pages/ui_languages.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/recording_notifier.h"
 #include "tests/support/run_program.h"
@@ -162,7 +166,13 @@ public:
         return PageItem<QAbstractButton>(templateId, id)->isChecked();
     }
     int CurrentTab() const { return Item<QTabWidget>(kTabs)->currentIndex(); }
-    int TabOf(int templateId) const { return Item<QTabWidget>(kTabs)->indexOf(Page(templateId)); }
+    // The tab whose page area holds the page.
+    int TabOf(int templateId) const {
+        auto* tabs = Item<QTabWidget>(kTabs);
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(Page(templateId))) return i;
+        return -1;
+    }
 
     CUPSModel& Model() { return *app.GetModel(); }
     CFunctionSet& Item(const char* key) { return *Model().GetFunctionSet(key); }
@@ -691,6 +701,140 @@ TEST_F(WindowTest, ControlsFollowTheWindowWhenItGrows) {
     EXPECT_EQ(rect(1123), box.adjusted(0, 0, 200, 0));
     // Never smaller than the template.
     EXPECT_GE(w.minimumWidth(), exit.right());
+}
+
+// --- the window on the screen -----------------------------------------------------------------
+
+// CTest runs this suite on two offscreen screens: 1024x720, what a 1024x768 laptop screen leaves
+// below its panel, and 1600x1200. The window meets two kinds of system font: a Latin one with the
+// CJK faces only as fallback, and, as on Japanese and Chinese desktops, the CJK face itself,
+// whose taller lines make the window 20 % taller.
+class ScreenFitTest : public WindowTest {
+protected:
+    struct SystemFont {
+        Language language;
+        const char* family;  // null: the test platform's own font
+    };
+    static constexpr SystemFont kFonts[] = {
+        {Language::English, nullptr},
+        {Language::Japanese, nullptr},
+        {Language::Chinese, nullptr},
+        {Language::Japanese, "Noto Sans CJK JP"},
+        {Language::Chinese, "Noto Sans CJK SC"},
+    };
+
+    ~ScreenFitTest() override { QApplication::setFont(systemFont); }
+    void UseFont(const SystemFont& font) {
+        QFont f = systemFont;
+        if (font.family) f.setFamilies({font.family});
+        QApplication::setFont(f);
+    }
+    // The size of a template built in the current language and font.
+    static QSize TemplateSize(int templateId) {
+        QWidget probe;
+        BuildDialog(&probe, templateId);
+        return probe.size();
+    }
+    static QScrollArea* AreaOf(QWidget* page) {
+        for (QWidget* w = page; w; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w)) return area;
+        return nullptr;
+    }
+    // Every page, its tab chosen, is at least its template's size, and scrolled to its end shows
+    // its bottom edge.
+    static void ExpectEveryPageReachable(Harness& h) {
+        auto* tabs = h.Item<QTabWidget>(kTabs);
+        for (IUpsSettingTabPage* p : h.window->Pages()) {
+            auto* page = dynamic_cast<CUpsTabBase*>(p);
+            tabs->setCurrentIndex(h.TabOf(page->TemplateId()));
+            QCoreApplication::processEvents();
+            QScrollArea* area = AreaOf(page);
+            ASSERT_NE(area, nullptr);
+            const QSize full = TemplateSize(page->TemplateId());
+            EXPECT_GE(page->width(), full.width()) << page->TemplateId();
+            EXPECT_GE(page->height(), full.height()) << page->TemplateId();
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+            const QRect shown = area->viewport()->rect();
+            EXPECT_TRUE(shown.contains(page->mapTo(area->viewport(), page->rect().bottomRight())))
+                << page->TemplateId();
+        }
+        tabs->setCurrentIndex(0);
+    }
+    // The bottom row and the status line lie below the tab control, inside the window.
+    static void ExpectBottomRowShown(const Harness& h) {
+        const QRect tabs = h.Item(kTabs)->geometry();
+        for (int id : {kReload, kRestore, kSaveToUps, kStatus}) {
+            const QRect control = h.Item(id)->geometry();
+            EXPECT_TRUE(h.window->rect().contains(control)) << id;
+            EXPECT_GT(control.top(), tabs.bottom()) << id;
+        }
+    }
+
+    const QFont systemFont = QApplication::font();
+};
+
+TEST_F(ScreenFitTest, TheWindowOpensOnTheScreenAndAtItsTemplateSizeWhereThatFits) {
+    for (const SystemFont& font : kFonts) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(font.language)) + " " +
+                     (font.family ? font.family : "system font"));
+        ScopedLanguage language(font.language);
+        UseFont(font);
+        Harness h("");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(h.window.get()));
+        const QSize full = TemplateSize(kIddMain);
+        const QRect available = h.window->screen()->availableGeometry();
+        EXPECT_TRUE(available.contains(h.window->frameGeometry()))
+            << "frame " << h.window->frameGeometry().height() << " high on a screen "
+            << available.height() << " high";
+        // With room for any title bar the window is as it always was.
+        if (available.height() >= full.height() + 100) {
+            EXPECT_EQ(h.window->size(), full);
+        } else {
+            EXPECT_LT(h.window->height(), full.height());
+        }
+        EXPECT_EQ(h.window->width(), full.width());
+        ExpectBottomRowShown(h);
+        ExpectEveryPageReachable(h);
+    }
+}
+
+TEST_F(ScreenFitTest, AtItsSmallestTheControlsStayApartAndThePagesScroll) {
+    ScopedLanguage language(Language::Japanese);
+    UseFont(kFonts[3]);
+    Harness h("");
+    QWidget& w = *h.window;
+    const QSize full = TemplateSize(kIddMain);
+    const QRect exit = h.Item(kExit)->geometry(), box = h.Item(1123)->geometry();
+    w.resize(100, 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.size(), w.minimumSize());
+    EXPECT_EQ(w.width(), full.width());
+    EXPECT_LT(w.height(), full.height() / 2 + 100);
+    // The top row as in the template; the tab bar and some rows of a page above the bottom row.
+    EXPECT_EQ(h.Item(kExit)->geometry(), exit);
+    EXPECT_EQ(h.Item(1123)->geometry(), box);
+    auto* tabs = h.Item<QTabWidget>(kTabs);
+    EXPECT_GT(tabs->y(), box.bottom());
+    EXPECT_GE(tabs->currentWidget()->height(), 3 * w.fontMetrics().height());
+    ExpectBottomRowShown(h);
+    ExpectEveryPageReachable(h);
+
+    // The focus brings its control into view: on the Basic page, scrolled to its end, one at the
+    // top, then one at the bottom. (Disconnected, the rows are disabled; these two are enabled
+    // to take the focus.)
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QScrollArea* area = AreaOf(h.Page(kIddBasic));
+    const QRect shown = area->viewport()->rect();
+    for (int id : {1030, 1035}) {
+        QWidget* control = h.PageItem(kIddBasic, id);
+        control->setEnabled(true);
+        EXPECT_FALSE(shown.contains(control->geometry().translated(h.Page(kIddBasic)->pos())))
+            << id << " in view before it has the focus";
+        control->setFocus();
+        EXPECT_TRUE(shown.contains(control->geometry().translated(h.Page(kIddBasic)->pos()))) << id;
+    }
 }
 
 TEST(ProgramTest, IconHasTheDesktopSizes) {

@@ -45,7 +45,10 @@ TEST_F(WorkflowsTest, IdentificationSetsModelAndDecimalVoltageMode) {
     } cases[] = {
         {"KT70PM", "M:1.00", true, false},
         {"KT70PMM", "M:1.00", true, false},
-        {"KT70PMX", "M:1.00", false, false},
+        {"KT70PMX", "M:1.00", false, false},  // the status query: only the two exact names
+        {"KT70PMM ", "M:1.00", false, false},
+        {"kt70pm", "M:1.00", false, false},
+        {"KT70P", "M:1.00", false, false},
         {"T3QE-48K48K10YG", "M:2.00", false, true},
         {"T3QE-48K48K10YG-A", "M:1.90", false, false},  // third character 1: whole volts
         {"T3QE-48K48K10YG", "M:", false, false},        // no third character counts as 0

@@ -124,13 +124,6 @@ TEST_F(BasicPageTest, ReadStatusShowsTheAnswerOrFailed) {
     EXPECT_TRUE(notifier.messages.empty());
 }
 
-TEST(BasicPageReadStatusTest, OnlyTheTwoExactModelNamesHaveIt) {
-    for (const char* name : {"KT70PM", "KT70PMM"})
-        EXPECT_TRUE(CUpsBasicSettingDlg::HasReadStatus(name)) << name;
-    for (const char* name : {"KT70PMX", "KT70PMM ", "kt70pm", "KT70P", ""})
-        EXPECT_FALSE(CUpsBasicSettingDlg::HasReadStatus(name)) << name;
-}
-
 TEST_F(BootPageTest, NumbersShowInTheirFormatAndGoBackWithThreeDigits) {
     ConnectAndShow("zc-dk");  // RBD "030", RBV "050"
     EXPECT_EQ(Text(1042), "30 sec.");

@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -256,6 +257,49 @@ TEST(DialogBuilderTest, EachLanguageGetsTheCjkFaceOfItsOwnGlyphForms) {
     const QFont twice = DialogFont(DialogFont(base, Language::Chinese), Language::Chinese);
     EXPECT_EQ(twice.families().first(), QFontInfo(base).family());
     EXPECT_EQ(twice.families().size(), 2);
+}
+
+// The rows of dark pixels (text, not frames) inside a widget's rectangle of the image, as the
+// first and last row; {-1, -1} when there are none.
+std::pair<int, int> InkRows(const QImage& image, const QRect& rect) {
+    int first = -1, last = -1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 100) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+// Chinese characters sit at the same height in a current-value box as in the label beside it,
+// whether the system font is a Latin face (the CJK face only a fallback) or the CJK face itself.
+TEST(DialogBuilderTest, ChineseCharactersSitAsHighInAnEditAsInItsLabel) {
+    const DialogControl controls[] = {
+        {ControlKind::kStatic, 10, {"Normal", "標準", "标准"}, {4, 4, 40, 14}, kStyleNone, 0},
+        {ControlKind::kEdit, 11, {}, {50, 4, 40, 14}, kReadOnly, 10},
+    };
+    const DialogTemplate t{500, {}, 100, 22, controls};
+    for (Language language : {Language::Japanese, Language::Chinese})
+        for (const char* family : {"DejaVu Sans", "Noto Sans CJK JP"}) {
+            SCOPED_TRACE(std::string(family) + " " + std::to_string(static_cast<int>(language)));
+            QWidget dialog;
+            dialog.setFont(QFont(family, 10));
+            BuildDialog(&dialog, t, language);
+            auto* label = DialogItem<QLabel>(&dialog, 10);
+            auto* edit = DialogItem<QLineEdit>(&dialog, 11);
+            edit->setText(label->text());
+            const QImage image = dialog.grab().toImage();
+            // The edit's frame left out.
+            const auto [labelTop, labelBottom] = InkRows(image, label->geometry());
+            const auto [editTop, editBottom] =
+                InkRows(image, edit->geometry().adjusted(3, 3, -3, -3));
+            ASSERT_GE(labelTop, 0);
+            ASSERT_GE(editTop, 0);
+            EXPECT_NEAR(editTop, labelTop, 1);
+            EXPECT_NEAR(editBottom, labelBottom, 1);
+        }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/workflows.h"
 #include "definitions/catalogue.h"
 #include "link/connection.h"
 #include "model/current_model.h"
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
         EnablePages(interfaces);
         ShowPageValues(interfaces, true);
         // The buttons that answer at once, pressed, so their answers show too.
-        if (CUpsBasicSettingDlg::HasReadStatus(profile.model)) {
+        if (HasReadStatus(profile.model)) {
             static_cast<CUpsBasicSettingDlg*>(pages[0].get())->ShowReadStatus(true);
             pages[0]->DlgItem<QPushButton>(1212)->click();
         }
