@@ -14,8 +14,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/desktop_program.h"
-#include "app/varnel_dlg.h"
+#include "gui/desktop_program.h"
+#include "gui/varnel_dlg.h"
 
 extern char** environ;
 

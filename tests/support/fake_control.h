@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pages/control.h"
+#include "binders/control.h"
 
 namespace varnel {
 

@@ -1,4 +1,0 @@
-// varnel: the desktop program that reads and changes the settings of a UPS.
-#include "app/desktop_program.h"
-
-int main(int argc, char** argv) { return varnel::RunDesktopProgram(argc, argv); }

@@ -1,0 +1,95 @@
+#include "binders/hfs_buzzer.h"
+
+#include "items/function_set.h"
+#include "model/current_model.h"
+#include "model/ups_model.h"
+
+namespace varnel {
+namespace {
+
+bool Supported(const CFunctionSet* item) { return item && item->IsSupported(); }
+bool SupportedAndWritable(const CFunctionSet* item) {
+    return Supported(item) && item->IsWritable();
+}
+
+// An item's one-character value as a code character; "0" for a value not read or not given.
+char CodeCharacter(const CString& value) { return value.empty() ? '0' : value[0]; }
+
+}  // namespace
+
+void CHFSBuzzer::SetFS(CFunctionSet* item) {
+    CHFSBase::SetFS(item);
+    CUPSModel* model = CurrentModel();
+    second = model ? model->GetFunctionSet(secondKey) : nullptr;
+}
+
+CString CHFSBuzzer::Code(bool fileValues) const {
+    CString code;
+    for (const CFunctionSet* source : {item, second}) {
+        CString value = "0";
+        if (Supported(source))
+            value = fileValues && source->IsSavable() ? source->GetFileValue() : source->GetValue();
+        code += CodeCharacter(value);
+    }
+    return code;
+}
+
+CString CHFSBuzzer::GetCurrentCode() const { return Code(false); }
+CString CHFSBuzzer::GetFileCode() const { return Code(true); }
+
+void CHFSBuzzer::Enable(bool flag) {
+    const bool a = SupportedAndWritable(item);
+    const bool b = SupportedAndWritable(second);
+    const bool onBackup = second && second->GetValue() == "1";
+    const bool on[] = {flag && (b || (a && !onBackup)), flag && (b || (a && onBackup)), flag && a};
+    for (size_t i = 0; i < 3; ++i)
+        if (IControl* radio = Control(i)) radio->Enable(on[i]);
+}
+
+CString CHFSBuzzer::GetUIValue() {
+    switch (radioIndex ? *radioIndex : int{kOn}) {
+        case kOffOnBattery: return "01";
+        case kOffAnytime:
+            return CString("1") + (Supported(second) ? CodeCharacter(second->GetValue()) : '0');
+        default: return "00";
+    }
+}
+
+void CHFSBuzzer::FSfromUI() {
+    const CString code = GetUIValue();
+    if (item && item->IsWritable()) item->SetValue(code.substr(0, 1));
+    if (second && second->IsWritable()) second->SetValue(code.substr(1, 1));
+}
+
+void CHFSBuzzer::SetUIValue(const CString& code) {
+    if (!radioIndex) return;
+    if (code.size() > 0 && code[0] == '1')
+        *radioIndex = kOffAnytime;
+    else if (code.size() > 1 && code[1] != '0')
+        *radioIndex = kOffOnBattery;
+    else
+        *radioIndex = kOn;
+}
+
+void CHFSBuzzer::UIfromFS(bool setControls) {
+    if (!Supported(item)) {
+        ClearDisplay();
+        return;
+    }
+    const CString code = GetCurrentCode();
+    if (setControls) SetUIValue(code);
+    ShowInView(code);
+}
+
+void CHFSBuzzer::UIfromFile() {
+    if ((item && item->IsSavable()) || (second && second->IsSavable())) SetUIValue(GetFileCode());
+}
+
+bool CHFSBuzzer::IsValid() {
+    const CString code = GetUIValue();
+    if (Supported(item)) return item->IsValid(code.substr(0, 1));
+    if (Supported(second)) return second->IsValid(code.substr(1, 1));
+    return true;
+}
+
+}  // namespace varnel

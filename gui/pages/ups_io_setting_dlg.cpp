@@ -1,0 +1,282 @@
+#include "gui/pages/ups_io_setting_dlg.h"
+
+#include <QComboBox>
+#include <QStringList>
+
+#include "binders/hfs_builders.h"
+#include "gui/widgets/spin_button.h"
+#include "model/current_model.h"
+#include "model/ups_model.h"
+#include "resources/strings/string_ids.h"
+
+namespace varnel {
+namespace {
+
+// The output voltages in the order the combobox offers them: the capability bit that says the
+// model has the voltage, and its setting text.
+struct OutputVoltage {
+    const char* expression;
+    const char* code;
+};
+// clang-format off
+constexpr OutputVoltage kOutputVoltages[] = {
+    {"BOOLBIT;CFD,2,3", "100"}, {"BOOLBIT;CFD,2,2", "110"}, {"BOOLBIT;CFD,2,1", "115"},
+    {"BOOLBIT;CFD,2,0", "120"}, {"BOOLBIT;CFD,3,7", "200"}, {"BOOLBIT;CFD,3,6", "208"},
+    {"BOOLBIT;CFD,3,5", "220"}, {"BOOLBIT;CFD,3,4", "230"}, {"BOOLBIT;CFD,3,3", "240"},
+    {"BOOLBIT;CFD,3,1", "024"},
+};
+// clang-format on
+
+// The ranges of the frequency combobox: strings made of the capability bit, the combobox text
+// and the "value,text" entry of the current-value table.
+constexpr int kFrequencyRanges[] = {kIdsFrequencyNormal, kIdsFrequencyWide,
+                                    kIdsFrequencyNarrow, kIdsFrequencySuperNarrow,
+                                    kIdsFrequency50Hz,   kIdsFrequency60Hz};
+
+// The values of the plug combobox, in the order of its string-table list; it starts at "20A".
+constexpr char kPlugValues[] = "15;20;30;99";
+constexpr int kPlugStartIndex = 1;
+
+// In the decimal output-voltage mode the UPS holds the output voltage in tenths of a volt, from
+// 24.0 V to 26.4 V.
+constexpr int kTenthsLowest = 240;
+constexpr int kTenthsHighest = 264;
+
+// A combobox row whose entries depend on the model: its list may lack the UPS's value or offer
+// nothing at all. While no entry is chosen the row makes no setting text, and then it is neither
+// checked nor written: it never holds back the page's other rows and never sends a value the
+// operator did not choose. A value from the UPS that the list lacks chooses no entry; the
+// current-value box still shows it. When the list offers entries, that value is also reported
+// as an invalid setting value, as for any value list; without entries there is nothing to offer
+// and the combobox stays disabled.
+template <typename Binder>
+class CHFSModelChoice : public Binder {
+public:
+    explicit CHFSModelChoice(bool offersEntries) : offersEntries(offersEntries) {}
+
+    void Enable(bool flag) override { Binder::Enable(flag && offersEntries); }
+    void SetUIValue(const CString& text) override {
+        try {
+            Binder::SetUIValue(text);
+        } catch (ErrorCode) {
+            IStringConverter<int>* data = this->GetDataConverter();
+            if (data && data->Target() != skippedListTarget) *data->Target() = -1;
+            if (offersEntries) throw;
+        }
+    }
+    void UIfromFS(bool setControls) override {
+        try {
+            Binder::UIfromFS(setControls);
+        } catch (ErrorCode) {
+            // The input took no entry; the current-value box still shows what the UPS holds.
+            Binder::UIfromFS(false);
+            throw;
+        }
+    }
+    void FSfromUI() override {
+        if (IsChosen()) Binder::FSfromUI();
+    }
+    bool IsValid() override { return !IsChosen() || Binder::IsValid(); }
+
+private:
+    bool IsChosen() {
+        try {
+            this->GetUIValue();
+            return true;
+        } catch (ErrorCode) {
+            return false;
+        }
+    }
+
+    bool offersEntries;
+};
+
+// Makes a model-choice row over the page's index variable and the ";"-separated values of the
+// combobox's entries, in entry order.
+template <typename Binder>
+class CHFSModelChoiceBuilder : public CHFSBuilder {
+public:
+    CHFSModelChoiceBuilder(CString key, std::unique_ptr<DisplayConverter> display, IControl* combo,
+                           int& index, CString values)
+        : CHFSBuilder(std::move(key), std::move(display), {combo}),
+          index(index),
+          values(std::move(values)) {}
+
+    std::unique_ptr<CHFSBase> Create() override {
+        auto binder = std::make_unique<CHFSModelChoice<Binder>>(!values.empty());
+        Setup(*binder);
+        binder->SetDataConverter(std::make_unique<CThruListInt>(&index, values));
+        return binder;
+    }
+
+private:
+    int& index;
+    CString values;
+};
+
+CString JoinValue(const CString& list, const CString& value) {
+    return list.empty() ? value : list + ";" + value;
+}
+
+}  // namespace
+
+CUpsIOSettingDlg::CUpsIOSettingDlg(QWidget* parent) : CUpsTabBase(kIddInOut, parent) {}
+
+CUpsIOSettingDlg::~CUpsIOSettingDlg() {
+    if (tenthsTarget == &outputVoltageText) tenthsTarget = nullptr;
+    if (skippedListTarget == &outputVoltageIndex) skippedListTarget = nullptr;
+}
+
+void CUpsIOSettingDlg::Build() {
+    CHFSs& rows = GetHFSs();
+    // Not connected: no decimal output-voltage mode.
+    tenthsTarget = nullptr;
+    skippedListTarget = nullptr;
+
+    CString allVoltages;
+    for (const auto& voltage : kOutputVoltages) allVoltages = JoinValue(allVoltages, voltage.code);
+    CHFSModelChoiceBuilder<CHFSNumeric<int>> voltageRow(
+        "OUT", std::make_unique<CThruNumericFormatString>(&outputVoltageText, "%dV"), Control(1029),
+        outputVoltageIndex, allVoltages);
+    rows.Add(voltageRow);
+    // The frequency ranges depend on the model: none before Adjust.
+    CHFSModelChoiceBuilder<CHFSNumList<int>> rangeRow(
+        "FS", std::make_unique<CThruString>(&frequencyText), Control(1096), frequencyIndex, "");
+    rows.Add(rangeRow);
+    CHFSCheckBuilder ecoRow("ECO", std::make_unique<CThruString>(&ecoText), Controls({1103}),
+                            false);
+    rows.Add(ecoRow);
+    CHFSBuilderDDXTemplate<CHFSNumList<int>> plugRow(
+        "PLG", std::make_unique<CThruString>(&plugText), Controls({1030}),
+        std::make_unique<CThruListInt>(&plugIndex, kPlugValues));
+    rows.Add(plugRow);
+    CHFSBuilderDDXTemplate<CHFSNumList<int>> transferRow(
+        "TSS", std::make_unique<CThruString>(&transferText), Controls({1116, 1117}),
+        std::make_unique<CThruBiasInt>(&transferIndex, "%d", 1));
+    rows.Add(transferRow);
+    CHFSBuilderDDXTemplate<CHFSNumeric<int>> momentaryLossRow(
+        "MLT",
+        std::make_unique<CThruNumericFormatString>(&momentaryLossText,
+                                                   LoadString(kIdsSecondsFormat)),
+        Controls({1101, 1102}), std::make_unique<CThruBiasInt>(&momentaryLoss, "%02d", 0));
+    rows.Add(momentaryLossRow);
+    CHFSBuilderDDXTemplate<CHFSNumList<int>> powerSwitchRow(
+        "PSWSD", std::make_unique<CThruString>(&powerSwitchText), Controls({1031}),
+        std::make_unique<CThruBiasInt>(&powerSwitchIndex, "%d", 0));
+    rows.Add(powerSwitchRow);
+
+    rows.Enable(false);
+    AddToolTips({{1029, kIdsTipOutputVoltage},
+                 {1096, kIdsTipFrequencyRange},
+                 {1030, kIdsTipInputPlug},
+                 {1101, kIdsTipMomentaryLoss},
+                 {1031, kIdsTipPowerSwitchMode}});
+
+    for (CString* text : {&outputVoltageText, &frequencyText, &ecoText, &plugText, &transferText,
+                          &momentaryLossText, &powerSwitchText})
+        text->clear();
+    auto* voltages = DlgItem<QComboBox>(1029);
+    voltages->clear();
+    for (const auto& voltage : kOutputVoltages) voltages->addItem(QString(voltage.code) + "V");
+    outputVoltageIndex = 0;
+    DlgItem<QComboBox>(1096)->clear();
+    frequencyIndex = 0;
+    FillComboFromList(1030, kIdsTypePLG);
+    plugIndex = kPlugStartIndex;
+    FillComboFromList(1031, kIdsTypePSWSD);
+    powerSwitchIndex = 0;
+    momentaryLoss = 0;
+    DlgItem<SpinButton>(1102)->SetRange(0, 9);
+    DlgItem<SpinButton>(1102)->SetPos(0);
+    transferIndex = 0;
+
+    AttachLayout();
+    UpdateData(false);
+}
+
+void CUpsIOSettingDlg::Adjust() {
+    CHFSs& rows = GetHFSs();
+    CUPSModel* model = CurrentModel();
+    auto supports = [model](const std::string& expression) {
+        return model && model->CheckSupport(expression);
+    };
+    tenthsTarget = nullptr;
+    skippedListTarget = nullptr;
+    const bool tenths = DecimalOutputVoltageMode();
+
+    // The output voltages of the model. In tenths of a volt every supported entry stands for the
+    // whole range; the combobox only names the voltage class then, since the page never writes
+    // that setting.
+    auto* voltages = DlgItem<QComboBox>(1029);
+    voltages->clear();
+    CString voltageValues;
+    for (const auto& voltage : kOutputVoltages) {
+        if (!supports(voltage.expression)) continue;
+        if (tenths) {
+            for (int value = kTenthsLowest; value <= kTenthsHighest; ++value)
+                voltageValues = JoinValue(voltageValues, std::to_string(value));
+        } else {
+            voltageValues = JoinValue(voltageValues, voltage.code);
+        }
+        voltages->addItem(QString(voltage.code) + "V");
+    }
+    CHFSModelChoiceBuilder<CHFSNumeric<int>> voltageRow(
+        "OUT",
+        std::make_unique<CThruNumericFormatString>(&outputVoltageText, tenths ? "%.1fV" : "%dV"),
+        Control(1029), outputVoltageIndex, voltageValues);
+    rows.Add(voltageRow);
+    if (tenths) {
+        tenthsTarget = &outputVoltageText;
+        skippedListTarget = &outputVoltageIndex;
+    }
+
+    // The frequency ranges of the model. Each entry writes the value its own table entry shows,
+    // whichever entries the model lacks before it ("50Hz" is "2" even as the first entry).
+    auto* ranges = DlgItem<QComboBox>(1096);
+    ranges->clear();
+    CString rangeValues;
+    CString rangeTable;
+    for (int id : kFrequencyRanges) {
+        const QStringList parts = QString::fromStdString(LoadString(id)).split('|');
+        if (parts.size() < 3 || !supports(parts[0].toStdString())) continue;
+        rangeTable = JoinValue(rangeTable, parts[2].toStdString());
+        rangeValues = JoinValue(rangeValues, parts[2].section(',', 0, 0).toStdString());
+        ranges->addItem(parts[1]);
+    }
+    CHFSModelChoiceBuilder<CHFSNumeric<int>> rangeRow(
+        "FS", std::make_unique<CThruTableString>(&frequencyText, rangeTable), Control(1096),
+        frequencyIndex, rangeValues);
+    rows.Add(rangeRow);
+
+    rows.Enable(true);
+    UpdateData(false);
+}
+
+void CUpsIOSettingDlg::DoDataExchange(DataExchange& dx) {
+    dx.Text(1023, outputVoltageText);
+    dx.ComboIndex(1029, outputVoltageIndex);
+    dx.Text(1085, frequencyText);
+    dx.ComboIndex(1096, frequencyIndex);
+    dx.Text(1088, ecoText);
+    dx.Text(1094, plugText);
+    dx.ComboIndex(1030, plugIndex);
+    dx.Text(1097, transferText);
+    dx.RadioIndex(1116, transferIndex, 0, 1);
+    dx.Text(1100, momentaryLossText);
+    dx.Int(1101, momentaryLoss);
+    dx.Text(1095, powerSwitchText);
+    dx.ComboIndex(1031, powerSwitchIndex);
+}
+
+void CUpsIOSettingDlg::RegisterLayout() {
+    AddRow("L_PSWSD", 1175, 0, 1095, {1031});
+    AddRow("L_MLT", 1174, 0, 1100, {1101, 1102, 1179});
+    AddFlowGroup("R_TSS", {1116, 1117});
+    AddGroupBoxRow("R_TSS", "L_TSS", 1173, 0, 1097, 1115);
+    AddRow("L_PLUG", 1172, 1178, 1094, {1030});
+    AddRow("L_ECO", 1171, 0, 1088, {1103});
+    AddRow("L_FS", 1170, 1177, 1085, {1096});
+    AddRow("L_OUT", 1169, 1176, 1023, {1029});
+}
+
+}  // namespace varnel

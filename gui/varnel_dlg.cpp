@@ -1,0 +1,610 @@
+#include "gui/varnel_dlg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+
+#include "app/varnel_app.h"
+#include "app/workflows.h"
+#include "base/logger.h"
+#include "base/notifier.h"
+#include "base/text.h"
+#include "binders/hfs_collection.h"
+#include "gui/about_dlg.h"
+#include "gui/pages/ups_basic_setting_dlg.h"
+#include "gui/pages/ups_battery_setting_dlg.h"
+#include "gui/pages/ups_dry_contact_setting_dlg.h"
+#include "gui/pages/ups_io_setting_dlg.h"
+#include "gui/pages/ups_lcd_setting_dlg.h"
+#include "gui/pages/ups_output_concent_setting_dlg.h"
+#include "gui/pages/ups_send_command_dlg.h"
+#include "gui/pages/ups_startup_setting_dlg.h"
+#include "gui/widgets/dialog_builder.h"
+#include "gui/widgets/qt_layout_window.h"
+#include "items/function_set.h"
+#include "link/connection.h"
+#include "model/settings_file.h"
+#include "model/ups_model.h"
+#include "resources/dialogs/dialog_template.h"
+#include "resources/strings/string_ids.h"
+#include "resources/strings/strings.h"
+
+namespace varnel {
+namespace {
+
+// Control ids of template 102.
+constexpr int kIdAutoConnect = 1000;
+constexpr int kIdPort = 1001;
+constexpr int kIdModel = 1002;
+constexpr int kIdSaveFile = 1004;
+constexpr int kIdLoadFile = 1005;
+constexpr int kIdTabs = 1006;
+constexpr int kIdReload = 1007;
+constexpr int kIdRestore = 1008;
+constexpr int kIdSaveToUps = 1009;
+constexpr int kIdStatus = 1014;
+constexpr int kIdExit = 1069;
+constexpr int kIdConnectionBox = 1123;
+// A page's control id is this plus its index.
+constexpr int kFirstPageId = 2000;
+// The height of the smallest page area, in dialog units: about three rows of a page.
+constexpr int kSmallestPageHeight = 60;
+
+QString Text(int id) { return QString::fromStdString(LoadString(id)); }
+
+// The wait cursor for the life of a step.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The model's progress goes to the window only while a step reads or writes.
+class ScopedProgress {
+public:
+    ScopedProgress(CUPSModel* model, CUPSModel::Progress progress) : model_(model) {
+        if (model_) model_->SetProgress(std::move(progress));
+    }
+    ~ScopedProgress() {
+        if (model_) model_->SetProgress(nullptr);
+    }
+    ScopedProgress(const ScopedProgress&) = delete;
+    ScopedProgress& operator=(const ScopedProgress&) = delete;
+
+private:
+    CUPSModel* model_;
+};
+
+// The window's frame: as the window system reports it once it has framed the window; before
+// that, room for a title bar of up to two and a half text lines and thin borders.
+QMargins FrameAllowance(const QWidget& window) {
+    if (const QWindow* handle = window.windowHandle(); handle && !handle->frameMargins().isNull())
+        return handle->frameMargins();
+    const int line = QFontMetrics(QApplication::font()).height();
+    return {line / 4, 5 * line / 2, line / 4, line / 4};
+}
+
+}  // namespace
+
+// One row per page, in tab order: the page, its dialog template and its tab title.
+struct CVarnelDlg::PageRow {
+    CUpsTabBase* (*create)(QWidget* parent);
+    int templateId;
+    int titleId;
+};
+
+namespace {
+template <typename Page>
+CUpsTabBase* MakePage(QWidget* parent) {
+    return new Page(parent);
+}
+}  // namespace
+
+const std::vector<CVarnelDlg::PageRow>& CVarnelDlg::PageTable() {
+    // clang-format off
+    static const std::vector<PageRow> table = {
+        {MakePage<CUpsBasicSettingDlg>,         kIddBasic,        kIdsTabBasic},
+        {MakePage<CUpsStartupSettingDlg>,       kIddBoot,         kIdsTabBoot},
+        {MakePage<CUpsDryContactSettingDlg>,    kIddDryContact,   kIdsTabDryContact},
+        {MakePage<CUpsOutputConcentSettingDlg>, kIddLoadSegments, kIdsTabLoadSegments},
+        {MakePage<CUpsIOSettingDlg>,            kIddInOut,        kIdsTabInOut},
+        {MakePage<CUpsBatterySettingDlg>,       kIddBattery,      kIdsTabBattery},
+        {MakePage<CUpsLCDSettingDlg>,           kIddLcdOther,     kIdsTabLcdOther},
+        {MakePage<CUpsSendCommandDlg>,          kIddSendCommand,  kIdsTabSendCommand},
+    };
+    // clang-format on
+    return table;
+}
+
+CVarnelDlg::CVarnelDlg(CVarnelApp& app, QWidget* parent) : QDialog(parent), app_(app) {
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    BuildDialog(this, kIddMain);
+
+    struct Button {
+        int id;
+        void (CVarnelDlg::*handler)();
+    };
+    // clang-format off
+    const Button kButtons[] = {
+        {kIdAutoConnect, &CVarnelDlg::OnAutoConnect},
+        {kIdLoadFile,    &CVarnelDlg::OnLoadFile},
+        {kIdSaveFile,    &CVarnelDlg::OnSaveFile},
+        {kIdExit,        &CVarnelDlg::OnExit},
+        {kIdReload,      &CVarnelDlg::OnReloadFromUps},
+        {kIdRestore,     &CVarnelDlg::OnRestoreFactorySetting},
+        {kIdSaveToUps,   &CVarnelDlg::OnSaveToUps},
+    };
+    // clang-format on
+    for (const Button& b : kButtons)
+        connect(DialogItem<QPushButton>(this, b.id), &QPushButton::clicked, this, b.handler);
+    for (int step :
+         {kConnectStep, kReadStep, kWriteStep, kRestoreStep, kReadAfterFailedWriteStep}) {
+        auto* timer = new QTimer(this);
+        timer->setSingleShot(true);
+        timer->setInterval(100);
+        connect(timer, &QTimer::timeout, this, [this, step] { OnTimer(step); });
+        timers_[step] = timer;
+    }
+    auto* about = new QShortcut(QKeySequence::HelpContents, this);
+    connect(about, &QShortcut::activated, this, &CVarnelDlg::ShowAbout);
+    // The tab control turns pages only while it has the focus; these work anywhere in the window.
+    auto* tabs = DialogItem<QTabWidget>(this, kIdTabs);
+    auto turn = [tabs](int by) {
+        if (tabs->count() > 0)
+            tabs->setCurrentIndex((tabs->currentIndex() + by + tabs->count()) % tabs->count());
+    };
+    for (auto [key, by] : {std::pair{QKeyCombination(Qt::CTRL, Qt::Key_Tab), 1},
+                           {QKeyCombination(Qt::CTRL, Qt::Key_PageDown), 1},
+                           {QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Backtab), -1},
+                           {QKeyCombination(Qt::CTRL, Qt::Key_PageUp), -1}})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
+                [turn, by = by] { turn(by); });
+
+    CreatePages();
+    ShowOnlyPage(pages_, 0);
+    connect(tabs, &QTabWidget::currentChanged, this, &CVarnelDlg::OnTabChanged);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget*, QWidget* now) { ScrollToFocus(now); });
+
+    // The engine keeps the window at least this size.
+    setMinimumSize(MinimumWindowSize());
+    AnchorControls();
+    ResetToDisconnected();
+    resizer_.ShowSizeGrip(true);
+    FitToScreen();
+    resizer_.LayoutNow();
+}
+
+CVarnelDlg::~CVarnelDlg() {
+    // The focus moves while the controls go away, after this part of the window is gone.
+    disconnect(focusWatch_);
+    // The pages belong to the tab control; the engine stops watching the window first.
+    resizer_.OnDestroy();
+}
+
+void CVarnelDlg::CreatePages() {
+    auto* tabs = DialogItem<QTabWidget>(this, kIdTabs);
+    const auto& table = PageTable();
+    for (size_t i = 0; i < table.size(); ++i) {
+        // Each page fills its area and grows with it, but never gets smaller than its template:
+        // in a smaller area it scrolls.
+        auto* area = new QScrollArea(tabs);
+        CUpsTabBase* page = table[i].create(area);
+        Q_ASSERT(page->TemplateId() == table[i].templateId);
+        const int id = kFirstPageId + static_cast<int>(i);
+        page->setObjectName(QString::number(id));
+        SetControlId(page, id);
+        page->setMinimumSize(page->size());
+        area->setWidget(page);
+        area->setWidgetResizable(true);
+        // The area adds nothing to see and no stop of its own in the tab chain.
+        area->setFrameShape(QFrame::NoFrame);
+        area->setFocusPolicy(Qt::NoFocus);
+        area->viewport()->setAutoFillBackground(false);
+        page->setAutoFillBackground(false);
+        tabs->addTab(area, Text(table[i].titleId));
+        pageAreas_.push_back(area);
+        pages_.push_back(page);
+        if (auto* basic = dynamic_cast<CUpsBasicSettingDlg*>(page)) basicPage_ = basic;
+    }
+}
+
+QSize CVarnelDlg::MinimumWindowSize() const {
+    const DialogTemplate& main = *FindDialogTemplate(kIddMain);
+    const DialogBaseUnits base = BaseUnitsOf(font());
+    const QSize full = MapDialogSize(main.width, main.height, base);
+    const int tabsHeight = MapDialogRect(main.Find(kIdTabs)->rect, base).height();
+    const int smallestTabs = DialogItem<QTabWidget>(this, kIdTabs)->tabBar()->sizeHint().height() +
+                             MapDialogSize(0, kSmallestPageHeight, base).height();
+    return {full.width(), full.height() - std::max(0, tabsHeight - smallestTabs)};
+}
+
+void CVarnelDlg::FitToScreen() {
+    const QScreen* on = screen();
+    if (!on) return;
+    const QSize room = on->availableGeometry().size().shrunkBy(FrameAllowance(*this));
+    resize(size().boundedTo(room).expandedTo(minimumSize()));
+}
+
+void CVarnelDlg::ScrollToFocus(QWidget* focus) {
+    if (!focus) return;
+    for (QScrollArea* area : pageAreas_)
+        if (area->widget()->isAncestorOf(focus)) area->ensureWidgetVisible(focus);
+}
+
+void CVarnelDlg::AnchorControls() {
+    AttachToWidget(resizer_, this);
+    struct Anchor {
+        int id;
+        unsigned anchor;
+    };
+    // clang-format off
+    constexpr Anchor kAnchors[] = {
+        {kIdExit,          kAnchorTop | kAnchorRight},
+        {kIdLoadFile,      kAnchorTop | kAnchorRight},
+        {kIdSaveFile,      kAnchorTop | kAnchorRight},
+        {kIdConnectionBox, kAnchorLeft | kAnchorTop | kAnchorRight},
+        {kIdPort,          kAnchorLeft | kAnchorTop | kAnchorRight},
+        {kIdModel,         kAnchorLeft | kAnchorTop | kAnchorRight},
+        {kIdStatus,        kAnchorLeft | kAnchorRight | kAnchorBottom},
+        {kIdSaveToUps,     kAnchorRight | kAnchorBottom},
+        {kIdReload,        kAnchorLeft | kAnchorBottom},
+        {kIdRestore,       kAnchorLeft | kAnchorBottom},
+        // The pages live inside the tab control and grow with it.
+        {kIdTabs,          kAnchorAll},
+    };
+    // clang-format on
+    for (const Anchor& a : kAnchors) resizer_.AnchorControl(a.id, a.anchor);
+}
+
+// --- state ---------------------------------------------------------------------------------
+
+void CVarnelDlg::UpdateControls() {
+    DialogItem<QLineEdit>(this, kIdPort)->setText(portText_);
+    DialogItem<QLineEdit>(this, kIdModel)->setText(modelText_);
+    DialogItem<QLineEdit>(this, kIdStatus)->setText(statusText_);
+}
+
+void CVarnelDlg::EnableWorkflowButtons(bool identified, bool restore) {
+    for (int id : {kIdLoadFile, kIdSaveFile, kIdReload, kIdSaveToUps})
+        DialogItem<QPushButton>(this, id)->setEnabled(identified);
+    DialogItem<QPushButton>(this, kIdRestore)->setEnabled(identified && restore);
+}
+
+void CVarnelDlg::ResetToDisconnected() {
+    DropConnection();
+    portText_ = modelText_ = Text(kIdsNotConnected);
+    statusText_.clear();
+    EnableWorkflowButtons(false, false);
+    ResetPages(pages_);
+    UpdateControls();
+}
+
+int CVarnelDlg::PendingStep() const {
+    for (const auto& [step, timer] : timers_)
+        if (timer->isActive()) return step;
+    return 0;
+}
+
+void CVarnelDlg::StartStep(int step) { timers_.at(step)->start(); }
+
+void CVarnelDlg::OnTimer(int step) {
+    if (inStep_) {
+        // A step started while another blocks (its progress lets timers run): it waits its turn
+        // rather than run inside the other.
+        timers_.at(step)->start();
+        return;
+    }
+    timers_.at(step)->stop();
+    // The wait message stays in the box while the step blocks; the field is empty, so the
+    // refresh at the end removes it unless the step started the next one with a new message.
+    statusText_.clear();
+    inStep_ = true;
+    switch (step) {
+        case kConnectStep: ConnectStep(); break;
+        case kReadStep: ReadStep(true); break;
+        case kReadAfterFailedWriteStep: ReadStep(false); break;
+        case kWriteStep: WriteStep(); break;
+        case kRestoreStep: RestoreStep(); break;
+    }
+    inStep_ = false;
+    UpdateControls();
+    if (closeRequested_) close();
+}
+
+void CVarnelDlg::ShowProgress(int formatId, size_t done, size_t total) {
+    const std::string text = FormatMessage(
+        LoadString(formatId), {static_cast<long long>(done + 1), static_cast<long long>(total)});
+    DialogItem<QLineEdit>(this, kIdStatus)->setText(QString::fromStdString(text));
+    // Paint, answer the window system, keep input for after the step.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// --- connect and identify ------------------------------------------------------------------
+
+void CVarnelDlg::OnAutoConnect() {
+    ResetToDisconnected();
+    statusText_ = Text(kIdsStatusConnecting);
+    UpdateControls();
+    StartStep(kConnectStep);
+}
+
+void CVarnelDlg::ConnectStep() {
+    WaitCursor wait;
+    const LinkResult result = ConnectUps(ConnectOptions{});
+    if (result != kLinkOk) {
+        ResetToDisconnected();
+        ShowLinkError(result);
+        return;
+    }
+    portText_ = QString::fromStdString(theConnection->GetPortName());
+    UpdateControls();
+    IdentifyModel();
+}
+
+void CVarnelDlg::IdentifyModel() {
+    const Identification id = varnel::IdentifyModel(app_, firmwareText_);
+    modelText_ = QString::fromStdString(id.modelText);
+    firmwareText_ = id.firmwareText;
+    // The two models whose status can be read; the disconnected-state reset hid them.
+    if (basicPage_ && id.showReadStatus) basicPage_->ShowReadStatus(true);
+    UpdateControls();
+    if (!id.identified) return;
+
+    bool restore = false;
+    try {
+        restore = app_.GetModel()->CheckSupport("BOOLBIT;CF3,1,1");
+    } catch (ErrorCode) {
+        // The capability word could not be read: the restore stays off.
+    }
+    EnableWorkflowButtons(true, restore);
+    AttachPages(pages_);
+    statusText_ = Text(kIdsStatusReading);
+    UpdateControls();
+    StartStep(kReadStep);
+}
+
+// --- read ----------------------------------------------------------------------------------
+
+void CVarnelDlg::OnReloadFromUps() {
+    app_.GetModel()->InvalidateCache();
+    statusText_ = Text(kIdsStatusReading);
+    UpdateControls();
+    StartStep(kReadStep);
+}
+
+void CVarnelDlg::ReadStep(bool setControls) {
+    WaitCursor wait;
+    CUPSModel* model = app_.GetModel();
+    try {
+        {
+            ScopedProgress progress(model, [this](size_t done, size_t total) {
+                ShowProgress(kIdsProgressReading, done, total);
+            });
+            model->ReadAll();
+        }
+        EnablePages(pages_);
+        ShowPageValues(pages_, setControls);
+    } catch (ErrorCode code) {
+        VARNEL_LOG("Catch %d on LoadSetting\n", static_cast<int>(code));
+    }
+}
+
+// --- write ---------------------------------------------------------------------------------
+
+bool CVarnelDlg::ValidateAllPages() {
+    size_t failed = 0;
+    if (ValidatePages(pages_, &failed)) return true;
+    DialogItem<QTabWidget>(this, kIdTabs)->setCurrentIndex(static_cast<int>(failed));
+    return false;
+}
+
+void CVarnelDlg::OnSaveToUps() {
+    if (!ValidateAllPages()) return;
+    if (TheNotifier().AskYesNo(LoadString(kIdsConfirmWrite), LoadString(kIdsConfirmWriteCaption)) !=
+        Answer::Yes)
+        return;
+    try {
+        CollectPages(pages_);
+    } catch (ErrorCode code) {
+        VARNEL_LOG("Catch %d on FS\n", static_cast<int>(code));
+        return;
+    }
+    std::vector<CFunctionSet*> writeOnly;
+    app_.GetModel()->GetWriteOnlyItems(writeOnly);
+    if (!writeOnly.empty()) {
+        std::string labels;
+        for (CFunctionSet* item : writeOnly)
+            labels += (labels.empty() ? "" : ", ") + item->GetLabel();
+        const Answer answer =
+            TheNotifier().AskYesNoCancel(FormatMessage(LoadString(kIdsConfirmWriteOnly), {labels}),
+                                         LoadString(kIdsConfirmWriteOnlyCaption));
+        if (answer == Answer::Cancel) return;
+        // Yes keeps them from being written; No writes them.
+        for (CFunctionSet* item : writeOnly) item->SetChanged(answer == Answer::No);
+    }
+    statusText_ = Text(kIdsStatusWriting);
+    UpdateControls();
+    StartStep(kWriteStep);
+}
+
+void CVarnelDlg::WriteStep() {
+    WaitCursor wait;
+    CUPSModel* model = app_.GetModel();
+    try {
+        bool allWritten = false;
+        {
+            ScopedProgress progress(model, [this](size_t done, size_t total) {
+                ShowProgress(kIdsProgressWriting, done, total);
+            });
+            allWritten = model->WriteAll();
+        }
+        statusText_ = Text(kIdsStatusReading);
+        UpdateControls();
+        StartStep(allWritten ? kReadStep : kReadAfterFailedWriteStep);
+    } catch (ErrorCode code) {
+        VARNEL_LOG("Catch %d on WriteSetting\n", static_cast<int>(code));
+    }
+}
+
+// --- restore -------------------------------------------------------------------------------
+
+void CVarnelDlg::OnRestoreFactorySetting() {
+    if (TheNotifier().AskYesNo(LoadString(kIdsConfirmDefault),
+                               LoadString(kIdsConfirmDefaultCaption)) != Answer::Yes)
+        return;
+    statusText_ = Text(kIdsStatusRestoring);
+    UpdateControls();
+    app_.GetModel()->InvalidateCache();
+    StartStep(kRestoreStep);
+}
+
+void CVarnelDlg::RestoreStep() {
+    WaitCursor wait;
+    bool restored = false;
+    try {
+        restored = RestoreFactorySettings();
+    } catch (ErrorCode code) {
+        VARNEL_LOG("Catch %d on ResetSettings\n", static_cast<int>(code));
+    }
+    if (!restored) return;
+    AttachPages(pages_);
+    statusText_ = Text(kIdsStatusReading);
+    UpdateControls();
+    StartStep(kReadStep);
+}
+
+// --- settings files ------------------------------------------------------------------------
+
+QString CVarnelDlg::FileFilter() const {
+    // The table's filter is "description|pattern|...||"; Qt takes "description (pattern)"
+    // entries separated by ";;".
+    const QStringList parts = Text(kIdsSettingFileFilter).split('|', Qt::SkipEmptyParts);
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& description = parts[i];
+        const QString& pattern = parts[i + 1];
+        filters << (description.contains(pattern) ? description
+                                                  : description + " (" + pattern + ")");
+    }
+    return filters.join(";;");
+}
+
+QString CVarnelDlg::AskSaveFileName() {
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(FileFilter());
+    dialog.setDefaultSuffix("dat");
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first()
+               : QString();
+}
+
+QString CVarnelDlg::AskLoadFileName() {
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(FileFilter());
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first()
+               : QString();
+}
+
+void CVarnelDlg::OnSaveFile() {
+    if (!ValidateAllPages()) return;
+    const QString name = AskSaveFileName();
+    if (name.isEmpty()) return;
+    CollectPages(pages_);
+    // Written beside the file and renamed over it: a failure leaves the old file whole.
+    const SettingsSave save = SaveSettingsFile(*app_.GetModel(), name.toStdString());
+    const std::string caption = LoadString(kIdsFileSaveErrorCaption);
+    if (save.NothingToSave()) {
+        TheNotifier().ShowError(
+            LoadString(save.leftOut.empty() ? kIdsUpsUnsupported : kIdsNothingToSave), caption);
+    } else if (!save.file.Ok()) {
+        TheNotifier().ShowError(LoadString(kIdsFileSaveFailed), caption);
+    } else if (!save.leftOut.empty()) {
+        std::string labels;
+        for (CFunctionSet* item : save.leftOut)
+            labels += (labels.empty() ? "" : ", ") + item->GetLabel();
+        TheNotifier().ShowError(FormatMessage(LoadString(kIdsSettingsLeftOut), {labels}), caption);
+    }
+    UpdateControls();
+}
+
+void CVarnelDlg::OnLoadFile() {
+    const QString name = AskLoadFileName();
+    if (name.isEmpty()) return;
+    std::vector<SettingsLine> lines;
+    if (!ReadSettingsFile(name.toStdString(), lines).Ok()) {
+        TheNotifier().ShowError(LoadString(kIdsFileReadFailed),
+                                LoadString(kIdsFileReadErrorCaption));
+        UpdateControls();
+        return;
+    }
+    app_.GetModel()->LoadFromFile(lines);
+    ShowPageFileValues(pages_);
+    UpdateControls();
+}
+
+// --- window --------------------------------------------------------------------------------
+
+void CVarnelDlg::OnTabChanged(int index) {
+    if (index >= 0) ShowOnlyPage(pages_, static_cast<size_t>(index));
+}
+
+void CVarnelDlg::ShowAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CVarnelDlg::OnExit() {
+    DropConnection();
+    done(QDialog::Accepted);
+}
+
+void CVarnelDlg::closeEvent(QCloseEvent* event) {
+    if (inStep_) {
+        // The step holds the connection; the window closes when it ends.
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
+    DropConnection();
+    QDialog::closeEvent(event);
+}
+
+void CVarnelDlg::keyPressEvent(QKeyEvent* event) {
+    // Escape would end a dialog; the main window stays until the user exits or closes it.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CVarnelDlg::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    connect(menu.addAction(Text(kIdsAboutMenu)), &QAction::triggered, this, &CVarnelDlg::ShowAbout);
+    menu.exec(event->globalPos());
+}
+
+}  // namespace varnel

@@ -1,0 +1,854 @@
+// The main window end to end, offscreen: the real window, the real serial link and varnel-vups
+// on a pseudo-terminal (--port); questions answered and messages recorded by the notifier.
+// Serial exchanges take a fifth of a second each, so the tests that only need a connected
+// window share one per suite.
+
+#include "gui/varnel_dlg.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "app/varnel_app.h"
+#include "app/version.h"
+#include "base/notifier.h"
+#include "gui/about_dlg.h"
+#include "gui/desktop_program.h"
+#include "gui/widgets/dialog_builder.h"
+#include "gui/widgets/ups_tab_base.h"
+#include "items/function_set.h"
+#include "link/connection.h"
+#include "model/current_model.h"
+#include "model/ups_model.h"
+#include "resources/strings/string_ids.h"
+#include "resources/strings/strings.h"
+#include "tests/gui/ui_languages.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/recording_notifier.h"
+#include "tests/support/run_program.h"
+#include "tools/vups/vups_process.h"
+
+namespace varnel {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using Commands = std::vector<std::string>;
+
+// Control ids of the main window.
+enum : int {
+    kAutoConnect = 1000,
+    kPort = 1001,
+    kModel = 1002,
+    kSaveFile = 1004,
+    kLoadFile = 1005,
+    kTabs = 1006,
+    kReload = 1007,
+    kRestore = 1008,
+    kSaveToUps = 1009,
+    kStatus = 1014,
+    kExit = 1069,
+};
+
+// zc-dk's capability word CF3 with the read bit of the reboot delay (byte 1, bit 4) cleared:
+// "RBD" becomes a write-only setting, which "Save to UPS" asks about.
+constexpr char kCf3RbdWriteOnly[] = "10100010 01100011 11110110 11111101 *01";
+
+// The window with the file dialogs answered by the test.
+class TestWindow : public CVarnelDlg {
+public:
+    using CVarnelDlg::CVarnelDlg;
+    QString saveName;
+    QString loadName;
+
+protected:
+    QString AskSaveFileName() override {
+        ++fileDialogs;
+        return saveName;
+    }
+    QString AskLoadFileName() override {
+        ++fileDialogs;
+        return loadName;
+    }
+
+public:
+    int fileDialogs = 0;
+};
+
+// A virtual UPS, the application core and the main window.
+class Harness {
+public:
+    // With an empty profile no UPS is started and the only port to try does not exist.
+    explicit Harness(const std::string& profile, const Commands& upsOptions = {}) {
+        CVarnelCommandLineInfo commandLine;
+        if (profile.empty()) {
+            commandLine.ports = {dir.File("no-such-tty")};
+        } else {
+            Commands args = {"--profile", profile, "--transcript", dir.File("transcript.txt")};
+            args.insert(args.end(), upsOptions.begin(), upsOptions.end());
+            std::string error;
+            ups = std::make_unique<vups::VupsProcess>();
+            EXPECT_TRUE(ups->Start(VARNEL_VUPS_PROGRAM, args, error)) << error;
+            commandLine.ports = {ups->SlavePath()};
+        }
+        app.InitInstance(commandLine);
+        window = std::make_unique<TestWindow>(app);
+        window->show();
+    }
+    ~Harness() {
+        window.reset();
+        DropConnection();
+    }
+
+    template <typename T = QWidget>
+    T* Item(int id) const {
+        return DialogItem<T>(window.get(), id);
+    }
+    QString Text(int id) const { return Item<QLineEdit>(id)->text(); }
+    bool Enabled(int id) const { return Item(id)->isEnabled(); }
+    void Click(int id) { Item<QPushButton>(id)->click(); }
+
+    // Lets the timer steps run until none is pending, or until `step` is the one pending.
+    bool RunSteps(int step = 0) {
+        return QTest::qWaitFor(
+            [&] {
+                const int pending = window->PendingStep();
+                return step ? pending == step : pending == 0;
+            },
+            120000);
+    }
+    bool Connect() {
+        Click(kAutoConnect);
+        return RunSteps();
+    }
+
+    // The page built from a dialog template, and a control on it.
+    CUpsTabBase* Page(int templateId) const {
+        for (IUpsSettingTabPage* page : window->Pages())
+            if (auto* tab = dynamic_cast<CUpsTabBase*>(page); tab->TemplateId() == templateId)
+                return tab;
+        return nullptr;
+    }
+    template <typename T = QWidget>
+    T* PageItem(int templateId, int id) const {
+        return DialogItem<T>(Page(templateId), id);
+    }
+    QString PageText(int templateId, int id) const {
+        return PageItem<QLineEdit>(templateId, id)->text();
+    }
+    // What the user does: choose the page's tab, then type into a control or click it.
+    void SetPageText(int templateId, int id, const QString& text) {
+        SelectPage(templateId);
+        PageItem<QLineEdit>(templateId, id)->setText(text);
+    }
+    void ClickOnPage(int templateId, int id) {
+        SelectPage(templateId);
+        PageItem<QAbstractButton>(templateId, id)->click();
+    }
+    void SelectPage(int templateId) { Item<QTabWidget>(kTabs)->setCurrentIndex(TabOf(templateId)); }
+    bool Checked(int templateId, int id) const {
+        return PageItem<QAbstractButton>(templateId, id)->isChecked();
+    }
+    int CurrentTab() const { return Item<QTabWidget>(kTabs)->currentIndex(); }
+    // The tab whose page area holds the page.
+    int TabOf(int templateId) const {
+        auto* tabs = Item<QTabWidget>(kTabs);
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(Page(templateId))) return i;
+        return -1;
+    }
+
+    CUPSModel& Model() { return *app.GetModel(); }
+    CFunctionSet& Item(const char* key) { return *Model().GetFunctionSet(key); }
+
+    // The commands the UPS received, in order; Mark and Since give those after a point.
+    Commands Transcript() const {
+        Commands commands;
+        std::istringstream in(ReadFile(dir.File("transcript.txt")));
+        for (std::string line; std::getline(in, line);)
+            commands.push_back(line.substr(line.find('\t') + 1));
+        return commands;
+    }
+    size_t Mark() const { return Transcript().size(); }
+    Commands Since(size_t mark) const {
+        Commands all = Transcript();
+        return Commands(all.begin() + static_cast<long>(std::min(mark, all.size())), all.end());
+    }
+
+    TempDir dir;
+    std::unique_ptr<vups::VupsProcess> ups;
+    CVarnelApp app;
+    std::unique_ptr<TestWindow> window;
+};
+
+bool Has(const Commands& commands, const std::string& command) {
+    return std::find(commands.begin(), commands.end(), command) != commands.end();
+}
+
+// The buttons that only an identified UPS enables.
+constexpr int kIdentifiedButtons[] = {kLoadFile, kSaveFile, kReload, kRestore, kSaveToUps};
+
+// --- one connected window for the whole suite ---------------------------------------------
+
+// Controls of the pages that the tests use.
+enum : int {
+    kSensitivityBox = 1024,  // Basic: the current value of "SS"
+    kSensitivityLow = 1028,  // Basic: "SS" radios, Low (2) and High (3)
+    kSensitivityHigh = 1032,
+    kRebootDelayBox = 1042,  // Boot: "RBD"
+    kRebootDelayEdit = 1059,
+    kRebootBatteryBox = 1043,  // Boot: "RBV"
+    kRebootBatteryEdit = 1060,
+    kSelfTestBox = 1041,       // Boot: "FfFn"
+    kReadStatusButton = 1212,  // Basic: shown for the models whose status can be read
+};
+
+class ConnectedWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SetNotifier(&notifier);
+        harness = new Harness("zc-dk", {"--answer", std::string("CF3=") + kCf3RbdWriteOnly});
+        ASSERT_TRUE(harness->Connect());
+        // Every command of the connect and the full read; the tests tell writes by them.
+        for (const auto& c : harness->Transcript()) reads.insert(c);
+    }
+    static void TearDownTestSuite() {
+        delete harness;
+        harness = nullptr;
+        SetNotifier(nullptr);
+    }
+    void SetUp() override {
+        ASSERT_NE(theConnection, nullptr) << "an earlier test left the window disconnected";
+        notifier.messages.clear();
+        notifier.answers.clear();
+    }
+    // The commands since the mark that are no reads.
+    Commands WritesSince(size_t mark) const {
+        Commands writes;
+        for (const auto& c : h.Since(mark))
+            if (!reads.count(c)) writes.push_back(c);
+        return writes;
+    }
+    // "Save to UPS" answered Yes, then the write-only question answered `writeOnly`, steps run.
+    void SaveToUps(Answer writeOnly = Answer::Yes) {
+        notifier.QueueAnswer(Answer::Yes);
+        notifier.QueueAnswer(writeOnly);
+        h.Click(kSaveToUps);
+        ASSERT_TRUE(h.RunSteps());
+    }
+
+    static RecordingNotifier notifier;
+    static Harness* harness;
+    static std::set<std::string> reads;
+    Harness& h = *harness;
+};
+RecordingNotifier ConnectedWindowTest::notifier;
+Harness* ConnectedWindowTest::harness = nullptr;
+std::set<std::string> ConnectedWindowTest::reads;
+
+TEST_F(ConnectedWindowTest, AutoConnectShowsPortModelAndTheValuesOnThePages) {
+    EXPECT_EQ(h.Text(kPort).toStdString(), h.ups->SlavePath());
+    EXPECT_EQ(h.Text(kModel), "ZC1500DK");
+    EXPECT_EQ(h.Text(kStatus), "");  // the read step removed its wait message
+    for (int id : kIdentifiedButtons) EXPECT_TRUE(h.Enabled(id)) << id;
+    EXPECT_TRUE(h.Enabled(kAutoConnect));
+    EXPECT_TRUE(h.Enabled(kExit));
+    // Identified, then every setting read.
+    const Commands sent = h.Transcript();
+    auto at = [&](const std::string& c) { return std::find(sent.begin(), sent.end(), c); };
+    ASSERT_TRUE(Has(sent, "Si ?"));
+    EXPECT_LT(at("Si ?"), at("FWV"));
+    EXPECT_LT(at("FWV"), at("Rbv ?"));
+    EXPECT_TRUE(notifier.messages.empty());
+
+    // The profile's values in the current-value boxes and the inputs.
+    struct Case {
+        int page, box;
+        const char* text;
+    } cases[] = {
+        {kIddBasic, kSensitivityBox, "Low"},
+        {kIddBoot, kRebootBatteryBox, "50 %"},
+        {kIddBoot, kSelfTestBox, "Enabled"},
+        {kIddBoot, kRebootDelayBox, ""},      // write-only: never read
+        {kIddDryContact, 1042, "30 sec."},    // "DBS"
+        {kIddLoadSegments, 1049, "10 min."},  // "OCD"
+        {kIddInOut, 1023, "100V"},            // "OUT"
+        {kIddBattery, 1091, "30%"},           // "BLD"
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(h.PageText(c.page, c.box).toStdString(), c.text) << c.page << "/" << c.box;
+    EXPECT_TRUE(h.Checked(kIddBasic, kSensitivityLow));
+    EXPECT_EQ(h.PageText(kIddBoot, kRebootBatteryEdit), "50");
+    EXPECT_TRUE(h.PageItem(kIddBoot, kRebootDelayEdit)->isEnabledTo(h.Page(kIddBoot)));
+}
+
+TEST_F(ConnectedWindowTest, ReadShowsItsProgressInTheStatusLine) {
+    // The read step lets timers run while it works (input waits): one samples the status line.
+    QStringList seen;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] { seen << h.Text(kStatus); });
+    h.Click(kReload);
+    EXPECT_EQ(h.Text(kStatus).toStdString(), LoadString(kIdsStatusReading));
+    sampler.start(0);
+    ASSERT_TRUE(h.RunSteps());
+    sampler.stop();
+    EXPECT_TRUE(seen.contains("Reading the settings 1/48")) << seen.join(" | ").toStdString();
+    EXPECT_TRUE(seen.contains("Reading the settings 48/48"));
+    EXPECT_EQ(h.Text(kStatus), "");
+}
+
+TEST_F(ConnectedWindowTest, SaveToUpsWritesWhatChangedOnThePagesThenReadsBack) {
+    h.ClickOnPage(kIddBasic, kSensitivityHigh);
+    h.SetPageText(kIddBoot, kRebootBatteryEdit, "70");
+    notifier.QueueAnswer(Answer::Yes);  // write the settings
+    notifier.QueueAnswer(Answer::Yes);  // leave the write-only reboot delay alone
+    const size_t mark = h.Mark();
+    h.Click(kSaveToUps);
+    EXPECT_EQ(h.Text(kStatus).toStdString(), LoadString(kIdsStatusWriting));
+    ASSERT_TRUE(h.RunSteps());
+
+    ASSERT_EQ(notifier.messages.size(), 2u);
+    EXPECT_EQ(notifier.messages[0].kind, RecordingNotifier::Message::YesNo);
+    EXPECT_EQ(notifier.messages[0].caption, LoadString(kIdsConfirmWriteCaption));
+    EXPECT_EQ(notifier.messages[1].kind, RecordingNotifier::Message::YesNoCancel);
+    EXPECT_EQ(notifier.messages[1].text,
+              "The write-only items(Reboot Delay Time) will be not written.\n If you want to "
+              "write it, please choose [No].");
+    EXPECT_EQ(WritesSince(mark), (Commands{"SS3", "RBV070"}));  // in the visiting order
+    // Then everything is read again and shows what the UPS holds now.
+    const Commands sent = h.Since(mark);
+    EXPECT_NE(std::find(std::find(sent.begin(), sent.end(), "SS3"), sent.end(), "Ss ?"),
+              sent.end());
+    EXPECT_EQ(h.PageText(kIddBasic, kSensitivityBox), "High");
+    EXPECT_EQ(h.PageText(kIddBoot, kRebootBatteryBox), "70 %");
+    EXPECT_EQ(h.Text(kStatus), "");
+}
+
+TEST_F(ConnectedWindowTest, AStepStartedWhileAnotherBlocksWaitsForIt) {
+    // The reload's timer fires while the write lets timers run for its progress.
+    h.ClickOnPage(kIddBasic, kSensitivityLow);
+    notifier.QueueAnswer(Answer::Yes);
+    notifier.QueueAnswer(Answer::Yes);
+    const size_t mark = h.Mark();
+    h.Click(kSaveToUps);
+    h.Click(kReload);
+    ASSERT_TRUE(h.RunSteps());
+    const Commands sent = h.Since(mark);
+    const auto write = std::find(sent.begin(), sent.end(), "SS2");
+    ASSERT_NE(write, sent.end());
+    // "RRTC" is the last command of a full read: nothing was read inside the write, and the
+    // read after it ran once.
+    EXPECT_EQ(std::find(sent.begin(), write, "RRTC"), write);
+    EXPECT_EQ(std::count(write, sent.end(), "RRTC"), 1);
+    EXPECT_EQ(h.PageText(kIddBasic, kSensitivityBox), "Low");
+}
+
+TEST_F(ConnectedWindowTest, WriteOnlyQuestionDecidesWhetherItIsWritten) {
+    struct Case {
+        Answer answer;
+        bool written;
+        bool stepStarted;
+    } cases[] = {
+        {Answer::Cancel, false, false},
+        {Answer::Yes, false, true},
+        {Answer::No, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        h.SetPageText(kIddBoot, kRebootDelayEdit, "45");
+        notifier.QueueAnswer(Answer::Yes);
+        notifier.QueueAnswer(c.answer);
+        const size_t mark = h.Mark();
+        h.Click(kSaveToUps);
+        EXPECT_EQ(h.window->PendingStep() == CVarnelDlg::kWriteStep, c.stepStarted);
+        ASSERT_TRUE(h.RunSteps());
+        EXPECT_EQ(WritesSince(mark), c.written ? Commands{"RBD045"} : Commands{});
+        if (!c.stepStarted) {
+            EXPECT_TRUE(h.Since(mark).empty());
+        }
+    }
+}
+
+TEST_F(ConnectedWindowTest, NoToTheConfirmationWritesNothing) {
+    h.ClickOnPage(kIddBasic, kSensitivityHigh);
+    notifier.QueueAnswer(Answer::No);
+    h.Click(kSaveToUps);
+    EXPECT_EQ(h.window->PendingStep(), 0);
+    EXPECT_EQ(notifier.messages.size(), 1u);
+    h.ClickOnPage(kIddBasic, kSensitivityLow);
+}
+
+TEST_F(ConnectedWindowTest, AValidationFailureSelectsThePageAndAsksNothing) {
+    Harness& w = h;
+    w.SetPageText(kIddBoot, kRebootBatteryEdit, "abc");
+    const int dialogs = w.window->fileDialogs;
+    const size_t mark = w.Mark();
+    for (int button : {kSaveToUps, kSaveFile}) {
+        w.SelectPage(kIddBasic);
+        notifier.messages.clear();
+        w.Click(button);
+        EXPECT_EQ(w.CurrentTab(), w.TabOf(kIddBoot)) << button;
+        EXPECT_TRUE(w.Page(kIddBoot)->isVisible());
+        EXPECT_FALSE(w.Page(kIddBasic)->isVisible());
+        // The data exchange has said what is wrong; nothing is asked, no file dialog opens.
+        ASSERT_EQ(notifier.messages.size(), 1u) << button;
+        EXPECT_EQ(notifier.messages[0].kind, RecordingNotifier::Message::Error);
+        EXPECT_EQ(w.window->PendingStep(), 0);
+    }
+    EXPECT_EQ(w.window->fileDialogs, dialogs);
+    EXPECT_TRUE(w.Since(mark).empty());
+    w.SetPageText(kIddBoot, kRebootBatteryEdit, "70");
+}
+
+TEST_F(ConnectedWindowTest, RestoreSendsDAndReadsAgain) {
+    notifier.QueueAnswer(Answer::No);
+    size_t mark = h.Mark();
+    h.Click(kRestore);
+    EXPECT_EQ(h.window->PendingStep(), 0);
+    EXPECT_EQ(notifier.messages.at(0).caption, LoadString(kIdsConfirmDefaultCaption));
+
+    h.ClickOnPage(kIddBasic, kSensitivityHigh);
+    SaveToUps();
+    ASSERT_EQ(h.PageText(kIddBasic, kSensitivityBox), "High");
+
+    notifier.QueueAnswer(Answer::Yes);
+    mark = h.Mark();
+    h.Click(kRestore);
+    EXPECT_EQ(h.Text(kStatus).toStdString(), LoadString(kIdsStatusRestoring));
+    ASSERT_TRUE(h.RunSteps());
+    const Commands sent = h.Since(mark);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), "D");
+    EXPECT_TRUE(Has(sent, "Ss ?"));
+    // The profile's values again, in the boxes and the inputs.
+    EXPECT_EQ(h.PageText(kIddBasic, kSensitivityBox), "Low");
+    EXPECT_TRUE(h.Checked(kIddBasic, kSensitivityLow));
+    EXPECT_EQ(h.PageText(kIddBoot, kRebootBatteryEdit), "50");
+}
+
+TEST_F(ConnectedWindowTest, SaveFileTakesThePagesAndLoadFilePutsTheFileIntoThem) {
+    const std::string path = h.dir.File("ups.dat");
+    h.window->saveName = QString::fromStdString(path);
+    h.ClickOnPage(kIddBasic, kSensitivityHigh);
+    h.SetPageText(kIddBoot, kRebootBatteryEdit, "77");
+    const size_t mark = h.Mark();
+    h.Click(kSaveFile);
+    const std::string text = ReadFile(path);
+    // The inputs, not the UPS's values: nothing was written to the UPS.
+    EXPECT_NE(text.find("\r\nSS,3\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nRBV,077\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("RRTCWR"), std::string::npos);  // actions are never stored
+    EXPECT_TRUE(notifier.messages.empty());
+
+    std::ofstream(path, std::ios::binary) << "SS,2\r\nNOPE,1\r\nRBV,060\n";
+    h.window->loadName = QString::fromStdString(path);
+    h.Click(kLoadFile);
+    EXPECT_TRUE(h.Checked(kIddBasic, kSensitivityLow));
+    EXPECT_EQ(h.PageText(kIddBoot, kRebootBatteryEdit), "60");
+    EXPECT_EQ(h.PageText(kIddBasic, kSensitivityBox), "Low");  // the UPS's value stays
+    EXPECT_TRUE(h.Since(mark).empty());                        // nothing goes to the UPS
+    EXPECT_TRUE(notifier.messages.empty());
+    h.SetPageText(kIddBoot, kRebootBatteryEdit, "50");
+}
+
+TEST_F(ConnectedWindowTest, FileDialogCancelledDoesNothing) {
+    h.window->saveName.clear();
+    h.window->loadName.clear();
+    h.Click(kSaveFile);
+    h.Click(kLoadFile);
+    EXPECT_TRUE(notifier.messages.empty());
+}
+
+TEST_F(ConnectedWindowTest, AFileThatCannotBeReadShowsTheReadError) {
+    h.window->loadName = QString::fromStdString(h.dir.File("missing.dat"));
+    h.Click(kLoadFile);
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(notifier.messages[0].kind, RecordingNotifier::Message::Error);
+    EXPECT_EQ(notifier.messages[0].text, "Failed in reading the file");
+    EXPECT_EQ(notifier.messages[0].caption, "File reading error");
+}
+
+TEST_F(ConnectedWindowTest, AFailedSaveLeavesTheEarlierFileWhole) {
+    const std::string path = h.dir.File("kept.dat");
+    h.window->saveName = QString::fromStdString(path);
+    h.Click(kSaveFile);
+    const std::string before = ReadFile(path);
+    ASSERT_GT(before.size(), 100u);
+    notifier.messages.clear();
+
+    // Files of this process may not grow beyond 16 bytes: the new file fails part-way.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    h.SetPageText(kIddBoot, kRebootBatteryEdit, "99");
+    h.Click(kSaveFile);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(ReadFile(path), before);
+    // No temporary file is left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(h.dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.find("kept") != std::string::npos) {
+            EXPECT_EQ(name, "kept.dat");
+        }
+    }
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(notifier.messages[0].text, "Failed in saving the file");
+    EXPECT_EQ(notifier.messages[0].caption, "File saving error");
+    h.SetPageText(kIddBoot, kRebootBatteryEdit, "50");
+}
+
+TEST_F(ConnectedWindowTest, AutoConnectWhileConnectedResetsFirst) {
+    h.Click(kAutoConnect);
+    EXPECT_EQ(theConnection, nullptr);
+    EXPECT_EQ(h.Text(kPort), "Not connected");
+    EXPECT_EQ(h.Text(kModel), "Not connected");
+    EXPECT_EQ(h.Text(kStatus).toStdString(), LoadString(kIdsStatusConnecting));
+    for (int id : kIdentifiedButtons) EXPECT_FALSE(h.Enabled(id)) << id;
+    // The pages are back to their disconnected state: empty and disabled.
+    EXPECT_EQ(h.PageText(kIddBasic, kSensitivityBox), "");
+    EXPECT_FALSE(h.PageItem(kIddBoot, kRebootBatteryEdit)->isEnabledTo(h.Page(kIddBoot)));
+    ASSERT_TRUE(h.RunSteps());
+    EXPECT_NE(theConnection, nullptr);
+    EXPECT_EQ(h.Text(kModel), "ZC1500DK");
+    for (int id : kIdentifiedButtons) EXPECT_TRUE(h.Enabled(id)) << id;
+    EXPECT_EQ(h.PageText(kIddBasic, kSensitivityBox), "Low");
+}
+
+// --- windows of their own --------------------------------------------------------------------
+
+class WindowTest : public ::testing::Test {
+protected:
+    RecordingNotifier notifier;
+    ScopedNotifier scopedNotifier{&notifier};
+};
+
+TEST_F(WindowTest, StartsDisconnected) {
+    Harness h("");
+    EXPECT_EQ(h.window->windowTitle(), "Varnel");
+    EXPECT_EQ(h.Text(kPort), "Not connected");
+    EXPECT_EQ(h.Text(kModel), "Not connected");
+    for (int id : kIdentifiedButtons) EXPECT_FALSE(h.Enabled(id)) << id;
+    EXPECT_TRUE(h.Enabled(kAutoConnect));
+    EXPECT_TRUE(h.Enabled(kExit));
+    EXPECT_EQ(h.window->PendingStep(), 0);
+}
+
+TEST_F(WindowTest, NoUpsShowsDidNotExistAndStaysDisconnected) {
+    Harness h("");
+    ASSERT_TRUE(h.Connect());
+    EXPECT_EQ(notifier.ErrorTexts(), (std::vector<std::string>{"The connected UPS did not exist"}));
+    EXPECT_EQ(theConnection, nullptr);
+    EXPECT_EQ(h.Text(kPort), "Not connected");
+    for (int id : kIdentifiedButtons) EXPECT_FALSE(h.Enabled(id)) << id;
+}
+
+TEST_F(WindowTest, IdentificationDecidesRestoreDecimalVoltageAndReadStatus) {
+    struct Case {
+        const char* profile;
+        Commands options;
+        bool restore;
+        bool decimal;
+        bool readStatus;
+    } cases[] = {
+        {"zc-dk", {}, true, false, false},
+        // CF3 byte 1 bit 1 cleared: the UPS cannot restore its factory settings.
+        {"zc-dk", {"--answer", "CF3=10110000 01100011 11110110 11111101 *01"}, false, false, false},
+        {"t3qe", {"--answer", "FWV=M:2.10"}, true, true, false},
+        {"t3qe", {"--answer", "FWV=M:1.90"}, true, false, false},
+        {"kt-pm", {}, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.profile) + " " + (c.options.empty() ? "" : c.options[1]));
+        Harness h(c.profile, c.options);
+        EXPECT_TRUE(h.PageItem(kIddBasic, kReadStatusButton)->isHidden());
+        h.Click(kAutoConnect);
+        // Identified: the read step is next.
+        ASSERT_TRUE(h.RunSteps(CVarnelDlg::kReadStep));
+        EXPECT_EQ(h.Enabled(kRestore), c.restore);
+        EXPECT_TRUE(h.Enabled(kSaveToUps));
+        EXPECT_EQ(DecimalOutputVoltageMode(), c.decimal);
+        EXPECT_EQ(!h.PageItem(kIddBasic, kReadStatusButton)->isHidden(), c.readStatus);
+        EXPECT_EQ(h.Text(kStatus).toStdString(), LoadString(kIdsStatusReading));
+    }
+}
+
+TEST_F(WindowTest, ModelQueryRefusedLeavesTheWorkflowsOff) {
+    Harness h("zc-dk", {"--nak", "Si ?"});
+    ASSERT_TRUE(h.Connect());
+    EXPECT_NE(theConnection, nullptr);  // the connection stays
+    EXPECT_EQ(h.Text(kModel), "Not connected");
+    EXPECT_EQ(notifier.ErrorTexts(), (std::vector<std::string>{"Failed in getting the UPS model"}));
+    for (int id : kIdentifiedButtons) EXPECT_FALSE(h.Enabled(id)) << id;
+}
+
+TEST_F(WindowTest, RefusedWriteReadsOnlyTheValueBoxesAndRefusedRestoreSays135) {
+    Harness h("zc-dk", {"--nak", "SS*,D"});
+    ASSERT_TRUE(h.Connect());
+    h.ClickOnPage(kIddBasic, kSensitivityHigh);
+    h.SetPageText(kIddBoot, kRebootBatteryEdit, "70");
+    notifier.QueueAnswer(Answer::Yes);
+    size_t mark = h.Mark();
+    h.Click(kSaveToUps);
+    ASSERT_TRUE(h.RunSteps(CVarnelDlg::kReadAfterFailedWriteStep));
+    EXPECT_EQ(notifier.ErrorTexts(),
+              (std::vector<std::string>{"UPS write error : Input voltage sensitivity"}));
+    ASSERT_TRUE(h.RunSteps());
+    const Commands sent = h.Since(mark);
+    EXPECT_TRUE(Has(sent, "SS3"));
+    EXPECT_TRUE(Has(sent, "RBV070"));  // the other setting is still written
+    EXPECT_TRUE(Has(sent, "Ss ?"));    // and everything read again
+    // Only the current-value boxes show what the UPS holds; the inputs keep the operator's.
+    EXPECT_EQ(h.PageText(kIddBasic, kSensitivityBox), "Low");
+    EXPECT_TRUE(h.Checked(kIddBasic, kSensitivityHigh));
+    EXPECT_EQ(h.PageText(kIddBoot, kRebootBatteryBox), "70 %");
+
+    notifier.messages.clear();
+    notifier.QueueAnswer(Answer::Yes);
+    mark = h.Mark();
+    h.Click(kRestore);
+    ASSERT_TRUE(h.RunSteps());
+    EXPECT_EQ(h.Since(mark), Commands{"D"});  // no read follows
+    EXPECT_EQ(notifier.ErrorTexts(),
+              (std::vector<std::string>{
+                  "The command to return all the UPS settings to default settings failed."}));
+}
+
+TEST_F(WindowTest, ExceptionsOfAStepAreLoggedNotShown) {
+    // The UPS stops answering one read command: the link times out and the read step ends.
+    Harness h("zc-dk", {"--silent", "Bld ?"});
+    test::LogCapture log;
+    ASSERT_TRUE(h.Connect());
+    EXPECT_NE(log.Text().find("Catch 1000 on LoadSetting\n"), std::string::npos) << log.Text();
+    EXPECT_EQ(h.Text(kStatus), "");
+}
+
+TEST_F(WindowTest, ExitDropsTheConnectionAndAccepts) {
+    Harness h("zc-dk");
+    h.Click(kAutoConnect);
+    ASSERT_TRUE(h.RunSteps(CVarnelDlg::kReadStep));
+    h.Click(kExit);
+    EXPECT_EQ(theConnection, nullptr);
+    EXPECT_EQ(h.window->result(), QDialog::Accepted);
+    EXPECT_FALSE(h.window->isVisible());
+}
+
+TEST_F(WindowTest, EightPagesInTabOrderTurnedByKeysFromAnywhere) {
+    Harness h("");
+    auto* tabs = h.Item<QTabWidget>(kTabs);
+    ASSERT_EQ(tabs->count(), 8);
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i) titles << tabs->tabText(i);
+    EXPECT_EQ(titles, (QStringList{"Basic", "Boot", "UPS Dry Contact", "Load Segments", "In/Out",
+                                   "Battery", "LCD, Other", "Send Command"}));
+    EXPECT_EQ(h.Page(kIddBasic)->objectName(), "2000");
+    EXPECT_EQ(h.Page(kIddSendCommand)->objectName(), "2007");
+    // Only the page of the selected tab is shown.
+    for (IUpsSettingTabPage* page : h.window->Pages())
+        EXPECT_EQ(dynamic_cast<QWidget*>(page)->isVisible(), page == h.window->Pages()[0]);
+
+    // The keys reach the focused button, outside the tab control.
+    h.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(h.window.get()));
+    QWidget* button = h.Item(kAutoConnect);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(h.CurrentTab(), 1);
+    QTest::keyClick(button, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(h.CurrentTab(), 2);
+    QTest::keyClick(button, Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(button, Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(button, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(h.CurrentTab(), 7);  // round to the last
+    EXPECT_TRUE(h.Page(kIddSendCommand)->isVisible());
+    EXPECT_FALSE(h.Page(kIddBasic)->isVisible());
+}
+
+TEST_F(WindowTest, ControlsFollowTheWindowWhenItGrows) {
+    Harness h("");
+    QWidget& w = *h.window;
+    auto rect = [&](int id) { return h.Item(id)->geometry(); };
+    const QRect exit = rect(kExit), tabs = rect(kTabs), status = rect(kStatus),
+                save = rect(kSaveToUps), reload = rect(kReload), box = rect(1123);
+    w.resize(w.width() + 200, w.height() + 100);
+    QCoreApplication::processEvents();
+    // Top right, right and bottom, left and bottom, all four edges, left right and bottom.
+    EXPECT_EQ(rect(kExit), exit.translated(200, 0));
+    EXPECT_EQ(rect(kSaveToUps), save.translated(200, 100));
+    EXPECT_EQ(rect(kReload), reload.translated(0, 100));
+    EXPECT_EQ(rect(kTabs), tabs.adjusted(0, 0, 200, 100));
+    EXPECT_EQ(rect(kStatus), status.adjusted(0, 100, 200, 100));
+    EXPECT_EQ(rect(1123), box.adjusted(0, 0, 200, 0));
+    // Never smaller than the template.
+    EXPECT_GE(w.minimumWidth(), exit.right());
+}
+
+// --- the window on the screen -----------------------------------------------------------------
+
+// CTest runs this suite on two offscreen screens: 1024x720, what a 1024x768 laptop screen leaves
+// below its panel, and 1600x1200. The window meets two kinds of system font: a Latin one with the
+// CJK faces only as fallback, and, as on Japanese and Chinese desktops, the CJK face itself,
+// whose taller lines make the window 20 % taller.
+class ScreenFitTest : public WindowTest {
+protected:
+    struct SystemFont {
+        Language language;
+        const char* family;  // null: the test platform's own font
+    };
+    static constexpr SystemFont kFonts[] = {
+        {Language::English, nullptr},
+        {Language::Japanese, nullptr},
+        {Language::Chinese, nullptr},
+        {Language::Japanese, "Noto Sans CJK JP"},
+        {Language::Chinese, "Noto Sans CJK SC"},
+    };
+
+    ~ScreenFitTest() override { QApplication::setFont(systemFont); }
+    void UseFont(const SystemFont& font) {
+        QFont f = systemFont;
+        if (font.family) f.setFamilies({font.family});
+        QApplication::setFont(f);
+    }
+    // The size of a template built in the current language and font.
+    static QSize TemplateSize(int templateId) {
+        QWidget probe;
+        BuildDialog(&probe, templateId);
+        return probe.size();
+    }
+    static QScrollArea* AreaOf(QWidget* page) {
+        for (QWidget* w = page; w; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w)) return area;
+        return nullptr;
+    }
+    // Every page, its tab chosen, is at least its template's size, and scrolled to its end shows
+    // its bottom edge.
+    static void ExpectEveryPageReachable(Harness& h) {
+        auto* tabs = h.Item<QTabWidget>(kTabs);
+        for (IUpsSettingTabPage* p : h.window->Pages()) {
+            auto* page = dynamic_cast<CUpsTabBase*>(p);
+            tabs->setCurrentIndex(h.TabOf(page->TemplateId()));
+            QCoreApplication::processEvents();
+            QScrollArea* area = AreaOf(page);
+            ASSERT_NE(area, nullptr);
+            const QSize full = TemplateSize(page->TemplateId());
+            EXPECT_GE(page->width(), full.width()) << page->TemplateId();
+            EXPECT_GE(page->height(), full.height()) << page->TemplateId();
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+            const QRect shown = area->viewport()->rect();
+            EXPECT_TRUE(shown.contains(page->mapTo(area->viewport(), page->rect().bottomRight())))
+                << page->TemplateId();
+        }
+        tabs->setCurrentIndex(0);
+    }
+    // The bottom row and the status line lie below the tab control, inside the window.
+    static void ExpectBottomRowShown(const Harness& h) {
+        const QRect tabs = h.Item(kTabs)->geometry();
+        for (int id : {kReload, kRestore, kSaveToUps, kStatus}) {
+            const QRect control = h.Item(id)->geometry();
+            EXPECT_TRUE(h.window->rect().contains(control)) << id;
+            EXPECT_GT(control.top(), tabs.bottom()) << id;
+        }
+    }
+
+    const QFont systemFont = QApplication::font();
+};
+
+TEST_F(ScreenFitTest, TheWindowOpensOnTheScreenAndAtItsTemplateSizeWhereThatFits) {
+    for (const SystemFont& font : kFonts) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(font.language)) + " " +
+                     (font.family ? font.family : "system font"));
+        ScopedLanguage language(font.language);
+        UseFont(font);
+        Harness h("");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(h.window.get()));
+        const QSize full = TemplateSize(kIddMain);
+        const QRect available = h.window->screen()->availableGeometry();
+        EXPECT_TRUE(available.contains(h.window->frameGeometry()))
+            << "frame " << h.window->frameGeometry().height() << " high on a screen "
+            << available.height() << " high";
+        // With room for any title bar the window is as it always was.
+        if (available.height() >= full.height() + 100) {
+            EXPECT_EQ(h.window->size(), full);
+        } else {
+            EXPECT_LT(h.window->height(), full.height());
+        }
+        EXPECT_EQ(h.window->width(), full.width());
+        ExpectBottomRowShown(h);
+        ExpectEveryPageReachable(h);
+    }
+}
+
+TEST_F(ScreenFitTest, AtItsSmallestTheControlsStayApartAndThePagesScroll) {
+    ScopedLanguage language(Language::Japanese);
+    UseFont(kFonts[3]);
+    Harness h("");
+    QWidget& w = *h.window;
+    const QSize full = TemplateSize(kIddMain);
+    const QRect exit = h.Item(kExit)->geometry(), box = h.Item(1123)->geometry();
+    w.resize(100, 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.size(), w.minimumSize());
+    EXPECT_EQ(w.width(), full.width());
+    EXPECT_LT(w.height(), full.height() / 2 + 100);
+    // The top row as in the template; the tab bar and some rows of a page above the bottom row.
+    EXPECT_EQ(h.Item(kExit)->geometry(), exit);
+    EXPECT_EQ(h.Item(1123)->geometry(), box);
+    auto* tabs = h.Item<QTabWidget>(kTabs);
+    EXPECT_GT(tabs->y(), box.bottom());
+    EXPECT_GE(tabs->currentWidget()->height(), 3 * w.fontMetrics().height());
+    ExpectBottomRowShown(h);
+    ExpectEveryPageReachable(h);
+
+    // The focus brings its control into view: on the Basic page, scrolled to its end, one at the
+    // top, then one at the bottom. (Disconnected, the rows are disabled; these two are enabled
+    // to take the focus.)
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QScrollArea* area = AreaOf(h.Page(kIddBasic));
+    const QRect shown = area->viewport()->rect();
+    for (int id : {1030, 1035}) {
+        QWidget* control = h.PageItem(kIddBasic, id);
+        control->setEnabled(true);
+        EXPECT_FALSE(shown.contains(control->geometry().translated(h.Page(kIddBasic)->pos())))
+            << id << " in view before it has the focus";
+        control->setFocus();
+        EXPECT_TRUE(shown.contains(control->geometry().translated(h.Page(kIddBasic)->pos()))) << id;
+    }
+}
+
+TEST(ProgramTest, IconHasTheDesktopSizes) {
+    const QIcon icon = ProgramIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(256, 256)));
+}
+
+TEST(AboutBoxTest, ShowsTheVersion) {
+    CAboutDlg about;
+    EXPECT_EQ(DialogItem<QWidget>(&about, 1072)->property("text").toString(),
+              QString("Version ") + VARNEL_VERSION);
+}
+
+}  // namespace
+}  // namespace varnel
