@@ -5,8 +5,14 @@
 
 namespace varnel {
 
+std::string CFSMemo::Filled(const std::string& text) {
+    return FirstCodePoints(text + std::string(kLength, ' '), kLength);
+}
+
+bool CFSMemo::IsSameValue(const std::string& text) const { return Filled(text) == Filled(value); }
+
 void CFSMemo::Write() {
-    value = FirstCodePoints(value + std::string(kLength, ' '), kLength);
+    value = Filled(value);
     if (!writers) return;
     std::string first = FirstCodePoints(value, kLength / 2);
     std::string second = value.substr(first.size());

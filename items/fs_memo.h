@@ -19,6 +19,11 @@ public:
     void Write() override;
     // A UPS that gives no answer in time leaves the memo empty instead of failing the read.
     void Read() override;
+    // The UPS keeps the memo filled with blanks to 20 characters: "Rack 4" is the memo it
+    // answers as "Rack 4" and 14 blanks, and a text over 20 characters is stored cut.
+    bool IsSameValue(const std::string& text) const override;
+    // The filled form of a memo text: what the UPS stores for it.
+    static std::string Filled(const std::string& text);
     // The memo is free text: a comma belongs to it.
     bool IsFreeText() const override { return true; }
 };

@@ -34,7 +34,8 @@ CFunctionSet::CFunctionSet(CUPSModel* model, std::string key, std::string label,
 CFunctionSet::~CFunctionSet() = default;
 
 void CFunctionSet::SetValue(const std::string& text) {
-    if (text != value) changed = valueKnown = true;
+    if (IsSameValue(text)) return;
+    changed = valueKnown = true;
     value = text;
 }
 

@@ -46,8 +46,12 @@ public:
     // then keeps everything after the key as the value.
     virtual bool IsFreeText() const { return false; }
     virtual std::string GetFileValue() const { return fileValue; }
-    // Marks the item changed (and its value known) when the text differs; the mark stays until
-    // the next Read.
+    // Whether the text stands for the value the item holds, as the UPS would store it: the same
+    // text, or for the memo the same text once both are filled to its 20 characters.
+    virtual bool IsSameValue(const std::string& text) const { return text == value; }
+    // Marks the item changed (and its value known) when the text stands for another value; the
+    // mark stays until the next Read. A text that stands for the same value leaves the value
+    // as it is.
     virtual void SetValue(const std::string& text);
     virtual void SetFileValue(const std::string& text) { fileValue = text; }
     virtual std::string GetLabel() const { return label; }

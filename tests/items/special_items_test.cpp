@@ -97,6 +97,32 @@ TEST_F(SpecialItemsTest, MemoReadTimeoutGivesEmptyOtherFailuresPropagate) {
     EXPECT_FALSE(memo->IsValueKnown());
 }
 
+TEST_F(SpecialItemsTest, MemoComparesAsTheUpsStoresIt) {
+    auto memo = Build(&model, "MemRMemW", "MEMO", "CONST;1|CMD;MemR", "");
+    conn->Answer("MemR", "Rack 4" + std::string(14, ' '));
+    memo->Read();
+    struct Case {
+        std::string text;
+        bool same;
+    } cases[] = {
+        {"Rack 4", true},                            // without its filling blanks
+        {"Rack 4" + std::string(14, ' '), true},     // as the UPS answers it
+        {"Rack 4" + std::string(30, ' '), true},     // cut to 20 as it would be stored
+        {"Rack 4 ", true},
+        {" Rack 4", false},
+        {"Rack 5", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(memo->IsSameValue(c.text), c.same) << '"' << c.text << '"';
+
+    memo->SetValue("Rack 4");
+    EXPECT_FALSE(memo->IsChanged()) << "the same memo is not written again";
+    EXPECT_EQ(memo->GetValue(), "Rack 4" + std::string(14, ' ')) << "kept as the UPS holds it";
+    memo->SetValue("Rack 5");
+    EXPECT_TRUE(memo->IsChanged());
+    EXPECT_EQ(memo->GetValue(), "Rack 5");
+}
+
 TEST_F(SpecialItemsTest, ClockStatusAgainstTheWallClock) {
     struct Case {
         const char* answer;
