@@ -14,6 +14,7 @@ std::string LinkErrorText(int code) {
     switch (code) {
         case kLinkNoUps:
         case kLinkTimeout: return LoadString(kIdsUpsNotFound);
+        case kLinkLost: return LoadString(kIdsLinkLost);
         case kLinkUnsupported: return LoadString(kIdsUpsUnsupported);
         case kLinkUsbFailed: return LoadString(kIdsUpsBadResponse);
         case kLinkCommandTooLong: return LoadString(kIdsCommandTooLongForLink);
@@ -54,16 +55,24 @@ LinkResult EncodeCommand(const std::string& command, size_t maxBytes, std::strin
     return result;
 }
 
+namespace {
+int quietLinkErrors = 0;
+}  // namespace
+
+CQuietLinkErrors::CQuietLinkErrors() { ++quietLinkErrors; }
+CQuietLinkErrors::~CQuietLinkErrors() { --quietLinkErrors; }
+bool CQuietLinkErrors::Active() { return quietLinkErrors > 0; }
+
 LinkResult SendDirectCommand(const std::string& command, std::string& response,
                              const std::string& nakMessage) {
     if (CodePointCount(command) > kMaxDirectCommandLength) return kLinkRefused;
     if (!theConnection) {
-        ShowLinkError(kLinkNoUps);
+        if (!CQuietLinkErrors::Active()) ShowLinkError(kLinkNoUps);
         return kLinkNoUps;
     }
     LinkResult result = theConnection->SendCommand(command, response);
     if (result != kLinkOk) {
-        ShowLinkError(result);
+        if (!CQuietLinkErrors::Active() || IsUnsendableCommand(result)) ShowLinkError(result);
         // The command never left: for the command layer that is a refusal of this one command.
         return IsUnsendableCommand(result) ? kLinkRefused : result;
     }

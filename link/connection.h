@@ -52,9 +52,23 @@ inline constexpr size_t kMaxDirectCommandLength = 18;
 // Returns 0; -1 for a command over 18 characters (nothing is sent, nothing shown), for a
 // command the link will not send (its reason shown, e.g. too long for the link) and for an
 // answer beginning "NAK" (nakMessage shown when not empty); 901 without a connection; otherwise
-// the link's non-zero result. Link failures are shown with ShowLinkError.
+// the link's non-zero result. Link failures are shown with ShowLinkError, unless a
+// CQuietLinkErrors exists.
 LinkResult SendDirectCommand(const std::string& command, std::string& response,
                              const std::string& nakMessage);
+
+// While one exists, SendDirectCommand leaves link failures (no answer, a failed exchange, a
+// lost link) to its caller instead of showing a box for each: a bulk read that goes on past a
+// missing answer names every setting it could not read in one message at its end. Refusals and
+// commands that cannot be sent are still shown.
+class CQuietLinkErrors {
+public:
+    CQuietLinkErrors();
+    ~CQuietLinkErrors();
+    CQuietLinkErrors(const CQuietLinkErrors&) = delete;
+    CQuietLinkErrors& operator=(const CQuietLinkErrors&) = delete;
+    static bool Active();
+};
 
 // Shows the error box for a link result or error code.
 void ShowLinkError(int code);

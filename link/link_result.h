@@ -15,6 +15,7 @@ using LinkResult = int;
 inline constexpr LinkResult kLinkOk = 0;
 inline constexpr LinkResult kLinkNoUsbDevice = 1;  // USB Connect: no device of the vendor
 inline constexpr LinkResult kLinkNoUps = 901;      // no UPS on this link, or no connection
+inline constexpr LinkResult kLinkLost = 902;       // the port or device went away (unplugged)
 inline constexpr LinkResult kLinkUnsupported = 911;
 inline constexpr LinkResult kLinkUsbFailed = 913;  // USB exchange failed twice
 inline constexpr LinkResult kLinkTimeout = 1000;   // no complete answer in time
@@ -30,6 +31,10 @@ inline bool IsUnsendableCommand(LinkResult result) {
     return result == kLinkCommandTooLong || result == kLinkCommandControlChar ||
            result == kLinkCommandNotInCodePage;
 }
+
+// Whether the link can carry no further exchange: the device went away, or there is no
+// connection. A single missing answer (kLinkTimeout) or a refusal leaves the link usable.
+inline bool IsLinkGone(int code) { return code == kLinkLost || code == kLinkNoUps; }
 
 using ErrorCode = uint32_t;
 

@@ -45,6 +45,7 @@ CUPS_SerialConnection::~CUPS_SerialConnection() { Close(); }
 void CUPS_SerialConnection::Close() {
     port_->Close();
     unsettled_ = false;
+    lost_ = false;
 }
 
 bool CUPS_SerialConnection::OpenPort(const std::string& path, unsigned long baud,
@@ -111,7 +112,9 @@ LinkResult CUPS_SerialConnection::Connect() {
 size_t CUPS_SerialConnection::ReadQueued(std::string& buffer, size_t limit, bool& lineEnd) {
     size_t stored = 0;
     while (stored < limit) {
-        if (port_->QueuedBytes() <= 0) break;
+        int queued = port_->QueuedBytes();
+        if (queued < 0) lost_ = true;
+        if (queued <= 0) break;
         unsigned char byte = 0;
         if (port_->ReadByte(byte) != 1) break;
         lineEnd = byte == '\r';
@@ -128,6 +131,13 @@ LinkResult CUPS_SerialConnection::Unsettled(LinkResult result) {
     return result;
 }
 
+LinkResult CUPS_SerialConnection::Lost() {
+    port_->Close();
+    unsettled_ = false;
+    lost_ = true;
+    return kLinkLost;
+}
+
 LinkResult CUPS_SerialConnection::AwaitQuietLine() {
     uint32_t start = Tick().GetTickCount();
     uint32_t quietSince = unsettledSince_;
@@ -136,6 +146,7 @@ LinkResult CUPS_SerialConnection::AwaitQuietLine() {
     for (;;) {
         if (ReadQueued(discarded, kMaxResponseBytes, lineEnd) > 0 || lineEnd)
             quietSince = Tick().GetTickCount();
+        if (lost_) return Lost();
         discarded.clear();
         lineEnd = false;
         uint32_t now = Tick().GetTickCount();
@@ -148,6 +159,7 @@ LinkResult CUPS_SerialConnection::AwaitQuietLine() {
 }
 
 LinkResult CUPS_SerialConnection::SendCommand(const std::string& command, std::string& response) {
+    if (lost_) return kLinkLost;
     if (!port_->IsOpen()) return kLinkNoUps;
     std::string wire;
     LinkResult encoded = EncodeCommand(command, kCommandBufferBytes, wire);
@@ -172,9 +184,15 @@ LinkResult CUPS_SerialConnection::SendCommand(const std::string& command, std::s
         buffer.clear();
     }
     buffer.clear();
+    if (lost_) return Lost();
 
-    // A write that fails is reported as a missing answer rather than as an empty success.
-    if (!port_->Write(wire)) return Unsettled(kLinkTimeout);
+    // A write that fails is reported as a missing answer rather than as an empty success; a
+    // device that is gone as a lost link.
+    if (!port_->Write(wire)) {
+        int error = port_->LastError();
+        if (error == EIO || error == ENXIO || error == ENODEV) return Lost();
+        return Unsettled(kLinkTimeout);
+    }
 
     // The polls keep to a grid from the moment the command went out (start + n x 50 ms), so the
     // time spent reading and the sleeper's overshoot do not stretch the exchange poll by poll.
@@ -190,6 +208,13 @@ LinkResult CUPS_SerialConnection::SendCommand(const std::string& command, std::s
         if (static_cast<int32_t>(nextPoll - Tick().GetTickCount()) <= 0)
             nextPoll = Tick().GetTickCount() + kPollPauseMs;
         size_t got = ReadQueued(buffer, kMaxResponseBytes - buffer.size(), answerEnded);
+        if (lost_) {
+            // Unplugged after the answer had reached its line end: the answer counts, the next
+            // command finds the link lost.
+            if (!answerEnded || buffer.empty()) return Lost();
+            port_->Close();
+            break;
+        }
         if (!buffer.empty() && got == 0) {
             // The third empty poll ends an answer that has reached its line end (or filled the
             // buffer, whose rest is drained before the next command). An answer that pauses

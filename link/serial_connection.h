@@ -76,15 +76,20 @@ public:
 private:
     // Moves queued bytes (carriage returns dropped) into `buffer` until `limit` bytes were
     // stored or nothing more is queued; returns the number stored. `lineEnd` tells whether the
-    // last byte read was a carriage return (unchanged when nothing was read).
+    // last byte read was a carriage return (unchanged when nothing was read). A port that can no
+    // longer tell what is queued has gone away (a USB adapter unplugged, the far end of a
+    // pseudo-terminal closed): that marks the link lost.
     size_t ReadQueued(std::string& buffer, size_t limit, bool& lineEnd);
     // Ends an exchange that got no complete answer: the rest of the answer may still come.
     LinkResult Unsettled(LinkResult result);
     // Waits until the line has been quiet for kQuietAfterFailureMs, reading away what comes.
     LinkResult AwaitQuietLine();
+    // Closes the port of a link that has gone away; every later command gets kLinkLost.
+    LinkResult Lost();
 
     std::unique_ptr<SerialPort> port_;
     std::vector<PortProbe> probes_;
+    bool lost_ = false;            // the port went away during an exchange
     bool unsettled_ = false;       // the last exchange ended without a complete answer
     uint32_t unsettledSince_ = 0;  // tick at which it ended
 };

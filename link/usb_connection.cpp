@@ -123,8 +123,9 @@ LinkResult CUPS_USBConnection::SendCommand(const std::string& command, std::stri
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         if (attempt > 1) {
             // A fresh handle also drops any report that arrived late for the first attempt.
+            // A device that cannot be opened again has gone away (unplugged).
             device_.CloseDevice();
-            if (!device_.OpenDevice(kVendorId, productId_)) break;
+            if (!device_.OpenDevice(kVendorId, productId_)) return kLinkLost;
         }
         if (Attempt(buffer, answer)) {
             response = Cp932ToUtf8(answer);

@@ -5,6 +5,7 @@
 #include "base/notifier.h"
 #include "base/text.h"
 #include "items/function_set.h"
+#include "link/connection.h"
 #include "model/settings_file.h"
 #include "model/ups_model.h"
 #include "resources/strings/string_ids.h"
@@ -73,16 +74,37 @@ bool CUPSModel::WriteAll() {
 }
 
 void CUPSModel::ReadAll() {
+    CQuietLinkErrors quiet;
     size_t done = 0;
+    int silentInARow = 0;
     ForEachItem([&](CFunctionSet& item) {
         ReportProgress(done++);
         try {
             item.Read();
+            silentInARow = 0;
         } catch (ErrorCode code) {
-            if (code != kRefused) throw;
-            TheNotifier().ShowError(FormatMessage(LoadString(kIdsUpsReadError), {item.GetLabel()}));
+            if (code == kRefused) {
+                silentInARow = 0;
+                TheNotifier().ShowError(
+                    FormatMessage(LoadString(kIdsUpsReadError), {item.GetLabel()}));
+                return;
+            }
+            if (IsLinkGone(static_cast<int>(code)) || ++silentInARow >= kMaxSilentItemsInARow) {
+                ShowLinkError(static_cast<int>(code));  // once, for the read it ends
+                throw;
+            }
+            VARNEL_LOG("ReadAll: no answer for %s (%d), going on\n", item.GetKey().c_str(),
+                       static_cast<int>(code));
         }
     });
+}
+
+std::vector<CFunctionSet*> CUPSModel::GetUnreadItems() {
+    std::vector<CFunctionSet*> items;
+    ForEachItem([&](CFunctionSet& item) {
+        if (item.IsReadable() && !item.IsValueKnown()) items.push_back(&item);
+    });
+    return items;
 }
 
 void CUPSModel::GetWriteOnlyItems(std::vector<CFunctionSet*>& items) {

@@ -226,6 +226,8 @@ inline constexpr int kIdsNothingToSave = 313;
 inline constexpr int kIdsProgressReading = 314;
 inline constexpr int kIdsProgressWriting = 315;
 inline constexpr int kIdsVersionFormat = 316;
+// The link went away during an exchange (the UPS unplugged or switched off).
+inline constexpr int kIdsLinkLost = 317;
 
 // Every id of the string table, in increasing order.
 // clang-format off
@@ -267,7 +269,7 @@ inline constexpr std::array kAllStringIds = {
     kIdsPromptWholeNumberRange, kIdsPromptMaxCharacters, kIdsPromptSelectChoice, kIdsPromptDate,
     kIdsLabelAndText, kIdsAccessibleCurrentValue, kIdsAccessibleUpDown, kIdsCommandTooLongForLink,
     kIdsCommandControlCharacter, kIdsCommandNotInCodePage, kIdsSettingsLeftOut, kIdsNothingToSave,
-    kIdsProgressReading, kIdsProgressWriting, kIdsVersionFormat};
+    kIdsProgressReading, kIdsProgressWriting, kIdsVersionFormat, kIdsLinkLost};
 // clang-format on
 
 }  // namespace varnel

@@ -230,6 +230,9 @@ extern const std::vector<StringEntry> kStringsEnglish = {
     {kIdsProgressReading, "Reading the settings %d/%d"},
     {kIdsProgressWriting, "Writing the settings %d/%d"},
     {kIdsVersionFormat, "Version %s"},
+    {kIdsLinkLost,
+     "The connection to the UPS was lost (unplugged or switched off). Check the cable and the UPS, "
+     "then connect again."},
 };
 
 }  // namespace varnel

@@ -214,6 +214,9 @@ extern const std::vector<StringEntry> kStringsJapanese = {
     {kIdsProgressReading, "設定を読み込み中 %d/%d"},
     {kIdsProgressWriting, "設定を書き込み中 %d/%d"},
     {kIdsVersionFormat, "バージョン %s"},
+    {kIdsLinkLost,
+     "UPSとの接続が失われました（ケーブルが抜けたか、電源が切れました）。ケーブルとUPSを確認してか"
+     "ら、もう一度接続してください。"},
 };
 
 }  // namespace varnel

@@ -204,6 +204,7 @@ extern const std::vector<StringEntry> kStringsChinese = {
     {kIdsProgressReading, "正在读取设置 %d/%d"},
     {kIdsProgressWriting, "正在写入设置 %d/%d"},
     {kIdsVersionFormat, "版本 %s"},
+    {kIdsLinkLost, "与UPS的连接已断开（电缆被拔出或UPS已关闭）。请检查电缆和UPS，然后重新连接。"},
 };
 
 }  // namespace varnel

@@ -635,8 +635,9 @@ TEST_F(WindowTest, RefusedWriteReadsOnlyTheValueBoxesAndRefusedRestoreSays135) {
 }
 
 TEST_F(WindowTest, ExceptionsOfAStepAreLoggedNotShown) {
-    // The UPS stops answering one read command: the link times out and the read step ends.
-    Harness h("zc-dk", {"--silent", "Bld ?"});
+    // The UPS stops answering after its capability words: three reads in a row time out and
+    // the read step ends.
+    Harness h("zc-dk", {"--silent", "Rbd ?,OD ?"});
     test::LogCapture log;
     ASSERT_TRUE(h.Connect());
     EXPECT_NE(log.Text().find("Catch 1000 on LoadSetting\n"), std::string::npos) << log.Text();

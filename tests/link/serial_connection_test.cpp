@@ -297,6 +297,19 @@ TEST_F(SerialLinkTest, LineThatNeverFallsSilentIs901WithNothingSent) {
     EXPECT_EQ(tick.TotalSlept(), 5u * 300);
 }
 
+TEST_F(SerialLinkTest, AnAnswerThatEndedBeforeTheUnplugCounts) {
+    // Unplugged between the answer's carriage return and the polls that would end it.
+    auto device = FakeSerialPort::Answering("M:1.10");
+    device.goneAt = tick.GetTickCount() + 60;
+    OpenDevice(std::move(device));
+    std::string response;
+    EXPECT_EQ(link->SendCommand("FWV", response), kLinkOk);
+    EXPECT_EQ(response, "M:1.10");
+    port->written.clear();
+    EXPECT_EQ(link->SendCommand("Si ?", response), kLinkLost);
+    EXPECT_TRUE(port->written.empty());
+}
+
 TEST_F(SerialLinkTest, FailuresLeaveTheResponseAlone) {
     struct Case {
         const char* what;
@@ -316,7 +329,15 @@ TEST_F(SerialLinkTest, FailuresLeaveTheResponseAlone) {
              };
          },
          "Si ?", kLinkTimeout, true},
-        {"failed write", [](auto& d) { d.writeFails = true; }, "Si ?", kLinkTimeout, true},
+        {"write that times out",
+         [](auto& d) {
+             d.writeFails = true;
+             d.writeError = ETIMEDOUT;
+         },
+         "Si ?", kLinkTimeout, true},
+        {"device gone at the write", [](auto& d) { d.writeFails = true; }, "Si ?", kLinkLost, true},
+        {"device gone while the answer is awaited",
+         [](auto& d) { d.goneAt = Tick().GetTickCount() + 120; }, "Si ?", kLinkLost, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -329,6 +350,14 @@ TEST_F(SerialLinkTest, FailuresLeaveTheResponseAlone) {
         EXPECT_EQ(link->SendCommand(c.command, response), c.result);
         EXPECT_EQ(response, "kept");
         EXPECT_EQ(!port->written.empty(), c.written);
+        if (c.result == kLinkLost) {
+            // A link that lost its port stays lost, without waiting and without sending.
+            port->written.clear();
+            uint32_t before = Tick().GetTickCount();
+            EXPECT_EQ(link->SendCommand("Q1", response), kLinkLost);
+            EXPECT_TRUE(port->written.empty());
+            EXPECT_EQ(Tick().GetTickCount(), before);
+        }
     }
     link->Close();
     std::string response = "kept";

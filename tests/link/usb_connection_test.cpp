@@ -128,7 +128,7 @@ TEST_F(UsbLinkTest, SecondAttemptAfterReopenAndTheLogLines) {
              f.QueueRead({HidIo::kTimeout, {}});
              f.devices.clear();
          },
-         kLinkUsbFailed, "HID ReadError(0)\n", 1},
+         kLinkLost, "HID ReadError(0)\n", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <sstream>
 
 #include "base/clock.h"
 #include "base/notifier.h"
 #include "definitions/fs_builder.h"
 #include "items/function_set.h"
+#include "link/link_result.h"
 #include "model/model_factory.h"
 #include "model/settings_file.h"
 #include "model/ups_model.h"
@@ -109,19 +112,68 @@ TEST_F(ItemMapTest, WriteAllSkipsUnchangedAndStopsAtALinkFailure) {
     EXPECT_EQ(conn->sent, std::vector<std::string>{"WOAD1"});
 }
 
-TEST_F(ItemMapTest, ReadAllStopsSilentlyAtALinkFailureButSkipsRefusals) {
-    InstallSample();
-    conn->Answer("RRBD", "1").Answer("ROAD", "NAK").Answer("RPSWSD", "0");
-    conn->Fail("RSS", kLinkUsbFailed);
-    EXPECT_THROW(model.ReadAll(), ErrorCode);
-    EXPECT_EQ(model.GetFunctionSet("RBD")->GetValue(), "1");
-    EXPECT_EQ(model.GetFunctionSet("PSWSD")->GetValue(), "0");
-    EXPECT_EQ(conn->Count("RBUT"), 0u);
-    // One box for the refusal, one from the link; none from the read loop for the failure.
-    EXPECT_EQ(
-        notifier.ErrorTexts(),
-        (std::vector<std::string>{"UPS read error : " + model.GetFunctionSet("OAD")->GetLabel(),
-                                  "The UPS did not respond normally"}));
+TEST_F(ItemMapTest, ReadAllGoesOnPastAMissingAnswerAndStopsWhenTheLinkIsGone) {
+    // Visiting order of the sample: RBD, OAD, PSWSD, SS, BUT, BsBa, DLOG.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, LinkResult>> failures;
+        std::optional<ErrorCode> thrown;
+        std::vector<std::string> unread;  // readable items left not known
+        size_t butReads;                  // whether the read went on past SS
+    };
+    const Case cases[] = {
+        {"one late answer", {{"RSS", kLinkTimeout}}, std::nullopt, {"SS"}, 1},
+        {"one failed USB exchange", {{"RSS", kLinkUsbFailed}}, std::nullopt, {"SS"}, 1},
+        {"two silent items apart",
+         {{"RPSWSD", kLinkTimeout}, {"RBUT", kLinkTimeout}},
+         std::nullopt,
+         {"PSWSD", "BUT"},
+         1},
+        {"the link lost", {{"RSS", kLinkLost}}, kLinkLost, {"SS", "BUT", "BsBa", "DLOG"}, 0},
+        {"no connection any more",
+         {{"RSS", kLinkNoUps}},
+         kLinkNoUps,
+         {"SS", "BUT", "BsBa", "DLOG"},
+         0},
+        {"a UPS that stopped answering",
+         {{"RPSWSD", kLinkTimeout}, {"RSS", kLinkTimeout}, {"RBUT", kLinkTimeout}},
+         kLinkTimeout,
+         {"PSWSD", "SS", "BUT", "BsBa", "DLOG"},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstallSample();
+        tick.Advance(1);
+        model.InvalidateCache();  // every case asks the UPS afresh
+        conn->sent.clear();
+        notifier.messages.clear();
+        for (const char* key : {"RBD", "PSWSD", "SS", "BUT", "BsBa", "DLOG"})
+            conn->Answer(std::string("R") + key, "1");
+        conn->Answer("ROAD", "NAK");
+        for (const auto& [command, result] : c.failures) conn->FailOnce(command, result);
+        std::optional<ErrorCode> thrown;
+        try {
+            model.ReadAll();
+        } catch (ErrorCode code) {
+            thrown = code;
+        }
+        EXPECT_EQ(thrown, c.thrown);
+        EXPECT_EQ(conn->Count("RBUT"), c.butReads);
+        std::vector<std::string> unread;
+        for (CFunctionSet* item : model.GetUnreadItems()) unread.push_back(item->GetKey());
+        std::vector<std::string> expected = c.unread;
+        expected.push_back("OAD");  // refused: not known either
+        std::sort(unread.begin(), unread.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(unread, expected);
+        // The refusal is shown, and the failure that ended the read; the missing answers the
+        // read went past are the caller's to name.
+        std::vector<std::string> shown{"UPS read error : " +
+                                       model.GetFunctionSet("OAD")->GetLabel()};
+        if (c.thrown) shown.push_back(LinkErrorText(static_cast<int>(*c.thrown)));
+        EXPECT_EQ(notifier.ErrorTexts(), shown);
+    }
 }
 
 TEST_F(ItemMapTest, WriteOnlyItemsInVisitingOrder) {

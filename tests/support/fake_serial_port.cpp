@@ -59,7 +59,15 @@ unsigned long FakeSerialPort::ActualBaud() {
     return open_->reportedBaud != 0 ? open_->reportedBaud : configuredBaud;
 }
 
+bool FakeSerialPort::Gone() const {
+    return open_->goneAt && static_cast<int32_t>(Tick().GetTickCount() - *open_->goneAt) >= 0;
+}
+
 int FakeSerialPort::QueuedBytes() {
+    if (Gone()) {
+        error_ = EIO;
+        return -1;
+    }
     uint32_t now = Tick().GetTickCount();
     int n = 0;
     for (const auto& [at, byte] : open_->input) {
@@ -70,7 +78,7 @@ int FakeSerialPort::QueuedBytes() {
 }
 
 int FakeSerialPort::ReadByte(unsigned char& byte) {
-    if (QueuedBytes() == 0) return 0;
+    if (QueuedBytes() <= 0) return 0;
     byte = open_->input.front().second;
     open_->input.pop_front();
     return 1;
@@ -78,8 +86,8 @@ int FakeSerialPort::ReadByte(unsigned char& byte) {
 
 bool FakeSerialPort::Write(const std::string& bytes) {
     written.push_back(bytes);
-    if (open_->writeFails) {
-        error_ = EIO;
+    if (open_->writeFails || Gone()) {
+        error_ = Gone() ? EIO : open_->writeError;
         return false;
     }
     uint32_t now = Tick().GetTickCount();

@@ -3,10 +3,12 @@
 // becomes readable at a tick of the tick seam, so tests with a ManualTick can place every byte
 // of an answer exactly relative to the link's polls.
 
+#include <cerrno>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,10 @@ public:
         int configureError = 0;          // errno that Configure fails with
         unsigned long reportedBaud = 0;  // 0: the rate asked for
         bool writeFails = false;
+        int writeError = EIO;  // errno of a failing write
+        // From this tick on the device is gone (unplugged): the port can no longer tell what is
+        // queued and every write fails with EIO. Never when unset.
+        std::optional<uint32_t> goneAt;
         // The device's reaction to each command line (without its carriage return).
         std::function<std::vector<Chunk>(const std::string& command)> respond;
         // Bytes queued for reading, each with the tick from which it is readable.
@@ -61,6 +67,8 @@ public:
     std::vector<std::string> written;  // raw bytes of every write, on any device
 
 private:
+    bool Gone() const;
+
     std::map<std::string, Device> devices_;
     Device* open_ = nullptr;
     std::string pendingLine_;

@@ -275,9 +275,13 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFault{"late answer", "zc-4dk", {"--late", "MemR"},
                   "read from the UPS: Memorandum (MemRMemW)", "MemR",
                   {"AMaAMb,0\r\n", "UIRUIW,20240115\r\n"}, {"MemRMemW", "Server room"}},
-        // No answer where that ends the whole read: nothing is saved over the old file.
+        // One setting without an answer: the read goes on and the rest is saved.
         SaveFault{"no answer to the first setting", "zc-dk", {"--silent", "Rbd ?"},
-                  "The connected UPS did not exist", "Rbd ?", {}, {}}),
+                  "read from the UPS: Reboot Delay Time (RBD)", "Rbd ?",
+                  {"\nSS,", "BsBa,"}, {"RBD,"}},
+        // A UPS that stops answering ends the read: nothing is saved over the old file.
+        SaveFault{"no answer after the capabilities", "zc-dk", {"--silent", "Rbd ?,OD ?"},
+                  "The connected UPS did not exist", "OD ?", {}, {}}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& ch : name)

@@ -38,7 +38,7 @@ TEST(VupsProgramTest, HelpDocumentsEveryOptionAndProfile) {
     for (const char* option :
          {"--profile", "--list-profiles", "--set", "--answer", "--nak", "--silent", "--late",
           "--late-ms", "--split", "--split-only", "--overlong", "--overlong-length", "--garbage",
-          "--baud", "--delay", "--transcript", "base = NAME", "allow.KEY"})
+          "--baud", "--delay", "--unplug-after", "--transcript", "base = NAME", "allow.KEY"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     for (const auto& p : BuiltInProfiles()) EXPECT_NE(run.out.find(p.name), std::string::npos);
 
@@ -110,6 +110,22 @@ TEST(VupsProgramTest, ServesAProfileFileWithFaultsAndWritesATranscript) {
         commands.push_back(line.substr(tab + 1));
     }
     EXPECT_EQ(commands, (std::vector<std::string>{"Q1", "Si ?", "CF3", "Ss ?", "TRS"}));
+}
+
+TEST(VupsProgramTest, UnpluggedAfterNCommandsTheLinkIsLost) {
+    VupsProcess ups;
+    std::string error;
+    ASSERT_TRUE(ups.Start(VARNEL_VUPS_PROGRAM, {"--unplug-after", "2"}, error)) << error;
+    SetExplicitPorts({ups.SlavePath()});
+    CUPS_SerialConnection link;
+    ASSERT_EQ(link.Connect(), kLinkOk);  // "Q1", the first command
+    SetExplicitPorts({});
+    std::string r;
+    ASSERT_EQ(link.SendCommand("Si ?", r), kLinkOk);  // the second is still answered
+    EXPECT_EQ(r, "ZC1500DK");
+    EXPECT_EQ(link.SendCommand("FWV", r), kLinkLost);
+    EXPECT_EQ(link.SendCommand("FWV", r), kLinkLost);
+    EXPECT_EQ(ups.Stop(), 0);  // it ended by itself
 }
 
 TEST(VupsProgramTest, InProcessConnectionServesTheCommandLayer) {

@@ -51,6 +51,8 @@ Faults (LIST is commands separated by commas; a trailing "*" matches a prefix, e
   --garbage LIST        answer these commands with random bytes
   --baud RATE           send at the pace of an 8N1 line of RATE baud (2400 is realistic)
   --delay MS            wait MS before starting each answer
+  --unplug-after N      answer N commands, then, as a UPS unplugged, close the pseudo-terminal
+                        when the next one comes (it is not answered) and end
 
 Output:
   --transcript FILE     one line per command received: milliseconds since start, a tab,
@@ -150,6 +152,8 @@ int main(int argc, char** argv) {
             options.baud = n;
         } else if (arg == "--delay" && value(v) && ReadUnsigned(v, n)) {
             options.delayMs = static_cast<uint32_t>(n);
+        } else if (arg == "--unplug-after" && value(v) && ReadUnsigned(v, n)) {
+            options.unplugAfter = n;
         } else if (arg == "--transcript" && value(v)) {
             options.transcriptPath = v;
         } else {

@@ -97,6 +97,7 @@ void PtyServer::Enqueue(const std::string& bytes, int64_t startUs, bool split) {
 }
 
 void PtyServer::HandleCommand(const std::string& wire, int64_t nowUs) {
+    ++commands_;
     std::string command = Cp932ToUtf8(wire);
     if (transcript_) {
         std::fprintf(transcript_, "%lld\t%s\n", static_cast<long long>((nowUs - startUs_) / 1000),
@@ -139,6 +140,14 @@ void PtyServer::Flush(int64_t nowUs) {
     for (size_t i = chunk.size(); i > sent; --i) out_.push_front({nowUs, chunk[i - 1]});
 }
 
+void PtyServer::Unplug() {
+    // With the master side closed the client's port hangs up, as a serial adapter pulled out of
+    // its USB socket does.
+    if (slaveHold_ >= 0) ::close(slaveHold_);
+    if (master_ >= 0) ::close(master_);
+    slaveHold_ = master_ = -1;
+}
+
 void PtyServer::Serve(const volatile std::sig_atomic_t& stop) {
     char buffer[256];
     while (!stop) {
@@ -156,6 +165,13 @@ void PtyServer::Serve(const volatile std::sig_atomic_t& stop) {
         for (ssize_t i = 0; i < n; ++i) {
             char c = buffer[i];
             if (c == '\r') {
+                // The UPS is pulled out once it has answered its last command: the next one
+                // finds the port gone. Closing only then keeps the last answer from being lost
+                // with the line, whatever the client's pace.
+                if (Unplugging()) {
+                    Unplug();
+                    return;
+                }
                 HandleCommand(line_, now);
                 line_.clear();
             } else if (c != '\n' && line_.size() < kMaxLine) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct ServeOptions {
     unsigned long baud = 0;              // > 0: bytes leave at the pace of an 8N1 line
     uint32_t delayMs = 0;                // time the UPS takes before it starts to answer
     std::string transcriptPath;          // one line per command: milliseconds, tab, command
+    // Set: after this many commands have been answered the UPS is unplugged: the next command
+    // is neither answered nor transcribed, the pseudo-terminal is closed (the client's port
+    // goes away) and Serve returns.
+    std::optional<size_t> unplugAfter;
 };
 
 class PtyServer {
@@ -39,7 +44,8 @@ public:
     // transcript. False with a message.
     bool Open(std::string& error);
     const std::string& SlavePath() const { return slavePath_; }
-    // Serves until `stop` is set (looked at least every 200 ms, and at once on a signal).
+    // Serves until `stop` is set (looked at least every 200 ms, and at once on a signal), or
+    // until the UPS is unplugged (ServeOptions::unplugAfter).
     void Serve(const volatile std::sig_atomic_t& stop);
 
 private:
@@ -50,6 +56,8 @@ private:
     void HandleCommand(const std::string& command, int64_t nowUs);
     void Enqueue(const std::string& bytes, int64_t startUs, bool split);
     void Flush(int64_t nowUs);
+    bool Unplugging() const { return options_.unplugAfter && commands_ >= *options_.unplugAfter; }
+    void Unplug();
 
     VirtualUps& ups_;
     ServeOptions options_;
@@ -58,6 +66,7 @@ private:
     std::string slavePath_;
     std::FILE* transcript_ = nullptr;
     std::deque<Pending> out_;
+    size_t commands_ = 0;  // command lines received
     int64_t lastDueUs_ = 0;
     int64_t startUs_ = 0;
     uint32_t garbageSeed_ = 12345;
