@@ -136,7 +136,8 @@ FileResult ReplaceFile(const std::string& path, std::string_view content) {
     };
     // mkostemp makes the file 0600; the result should look like the file it replaces.
     if (::fchmod(out.fd, exists ? st.st_mode & 07777 : NewFileMode()) != 0) return fail(errno);
-    if (exists) (void)::fchown(out.fd, st.st_uid, st.st_gid);  // only where the user may
+    // Owner and group carry over only where the user may give them; a refusal keeps the user's.
+    if (exists && ::fchown(out.fd, st.st_uid, st.st_gid) != 0) errno = 0;
     if (!WriteAll(out.fd, content) || ::fsync(out.fd) != 0) return fail(errno);
     if (::close(out.fd) != 0) {
         out.fd = -1;

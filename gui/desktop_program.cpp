@@ -81,7 +81,7 @@ int RunDesktopProgram(int argc, char** argv, WindowShownHook shown) {
     QApplication::setOrganizationName("VARNEL");
     QApplication::setApplicationName("Varnel");
     QApplication::setApplicationVersion(VARNEL_VERSION);
-    QApplication::setDesktopFileName("varnel");
+    QApplication::setDesktopFileName("io.github.varnel.Varnel");
     // Takes Qt's own options (-platform, -style ...) out of the arguments.
     QApplication qt(argc, argv);
     QApplication::setWindowIcon(ProgramIcon());

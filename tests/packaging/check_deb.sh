@@ -64,7 +64,8 @@ if [ "$gui" = yes ]; then
     expected+="
 -rwxr-xr-x root/root ./usr/bin/varnel
 -rw-r--r-- root/root ./usr/share/man/man1/varnel.1.gz
--rw-r--r-- root/root ./usr/share/applications/varnel.desktop
+-rw-r--r-- root/root ./usr/share/applications/io.github.varnel.Varnel.desktop
+-rw-r--r-- root/root ./usr/share/metainfo/io.github.varnel.Varnel.metainfo.xml
 -rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/varnel.svg"
     for size in 16 24 32 48 64 128 256; do
         expected+=$'\n'"-rw-r--r-- root/root ./usr/share/icons/hicolor/${size}x${size}/apps/varnel.png"
@@ -82,8 +83,21 @@ for gz in "$data"/usr/share/man/man1/*.gz "$data"/usr/share/doc/varnel/changelog
 done
 zcat "$data/usr/share/doc/varnel/changelog.gz" | head -1 | grep -q "^varnel ($version) " ||
     fail "the changelog's latest entry is not for $version: $(zcat "$data/usr/share/doc/varnel/changelog.gz" | head -1)"
+# Stripped, without the compilers' .comment, and hardened as Debian builds its programs:
+# position-independent, relocations read-only and bound at start, buffer functions checked.
 for program in "$data"/usr/bin/*; do
-    if readelf -S "$program" | grep -q '\.debug_info'; then fail "$program is not stripped"; fi
+    sections=$(readelf -S "$program")
+    if grep -q '\.debug_info' <<<"$sections"; then fail "$program is not stripped"; fi
+    if grep -q ' \.comment ' <<<"$sections"; then fail "$program has a .comment section"; fi
+    # (Output read whole before grep -q: with pipefail an early grep would fail the pipe.)
+    header=$(readelf -h "$program") segments=$(readelf -l "$program")
+    dynamic=$(readelf -d "$program") symbols=$(readelf --dyn-syms -W "$program")
+    grep -q 'Type: *DYN' <<<"$header" || fail "$program is not position-independent"
+    grep -q GNU_RELRO <<<"$segments" || fail "$program has no read-only relocations"
+    grep -q -E 'BIND_NOW|FLAGS_1.* NOW' <<<"$dynamic" || fail "$program is not bound now"
+    grep -q -E '__[a-z_]+_chk@' <<<"$symbols" ||
+        fail "$program calls no checked buffer function (_FORTIFY_SOURCE)"
+    grep -q '__stack_chk_fail@' <<<"$symbols" || fail "$program has no stack protector"
 done
 
 if command -v lintian >/dev/null; then
@@ -92,6 +106,10 @@ if command -v lintian >/dev/null; then
     report=$(lintian --display-info --fail-on error,warning "$deb" 2>&1) || status=$?
     grep -v '^running with root privileges' <<<"$report" || true
     [ $status -eq 0 ] || fail "lintian reports errors or warnings (above)"
+    for tag in hardening-no-bindnow hardening-no-fortify-functions hardening-no-relro \
+               hardening-no-pie binary-has-unneeded-section; do
+        if grep -q -- "$tag" <<<"$report"; then fail "lintian: $tag"; fi
+    done
 else
     echo "NOTE: lintian is not installed (scripts/setup installs it): lintian not run"
 fi
