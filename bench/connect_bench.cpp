@@ -88,25 +88,14 @@ void Connect(benchmark::State& state, bool withUps) {
 void BM_ConnectNoUps(benchmark::State& state) { Connect(state, false); }
 void BM_ConnectUpsLast(benchmark::State& state) { Connect(state, true); }
 
+// 1, 2, 4 and 8 silent ports; each connect takes seconds, so a few iterations say enough.
+void PortCounts(benchmark::internal::Benchmark* b) {
+    b->ArgName("silent")->Arg(1)->Arg(2)->Arg(4)->Arg(8);
+    b->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
-// Each connect takes seconds: a few iterations say enough.
-BENCHMARK(BM_ConnectNoUps)
-    ->ArgName("silent")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Iterations(2)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConnectUpsLast)
-    ->ArgName("silent")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Iterations(2)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConnectNoUps)->Apply(PortCounts);
+BENCHMARK(BM_ConnectUpsLast)->Apply(PortCounts);
 BENCHMARK_MAIN();
