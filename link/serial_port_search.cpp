@@ -1,6 +1,7 @@
 #include "link/serial_port_search.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "base/clock.h"
@@ -99,7 +100,12 @@ void CSerialPortSearch::Step(Candidate& c) {
             c.wakeAt = Tick().GetTickCount() + Link::kDrainPauseMs;
             return;
         }
-        if (!port.Write(wire_)) return Finish(c, kLinkTimeout);
+        if (c.link->lost_) return Finish(c, kLinkLost);
+        if (!port.Write(wire_)) {
+            int error = port.LastError();
+            bool gone = error == EIO || error == ENXIO || error == ENODEV;
+            return Finish(c, gone ? kLinkLost : kLinkTimeout);
+        }
         c.stage = Stage::kCollecting;
         c.wakeAt = Tick().GetTickCount() + Link::kPollPauseMs;
         return;
@@ -110,6 +116,13 @@ void CSerialPortSearch::Step(Candidate& c) {
     if (Due(c.wakeAt)) c.wakeAt = Tick().GetTickCount() + Link::kPollPauseMs;
     size_t got =
         c.link->ReadQueued(c.answer, Link::kMaxResponseBytes - c.answer.size(), c.answerEnded);
+    if (c.link->lost_) {
+        // Unplugged: an answer that had reached its line end still counts (the link then
+        // finds itself lost at its next command); anything less is a lost port.
+        if (!c.answerEnded || c.answer.empty()) return Finish(c, kLinkLost);
+        port.Close();
+        return Finish(c, kLinkOk);
+    }
     if (c.answer.empty() || got != 0) {
         if (++c.budgetUsed > Link::kPollBudget) Finish(c, kLinkTimeout);
         return;
@@ -163,6 +176,7 @@ LinkResult CSerialPortSearch::Conclude(size_t chosen) {
     // The chosen port's handle becomes the link's; the link's own closed one goes with the
     // candidate.
     std::swap(link_.port_, found.link->port_);
+    link_.lost_ = found.link->lost_;
     link_.portName = found.probe.path;
     return kLinkOk;
 }

@@ -145,7 +145,7 @@ TEST_F(SerialPortSearchTest, ChoosesWhatTheOneByOneSearchChoosesAndClosesTheRest
          {{"/dev/ttyS0", [] { Device d = AnswersAfter(200, kStatus46); d.goneAt = 1400;
                                return d; }(), 300},
           {"/dev/ttyS1", Answers(kStatus46), 300}},
-         "/dev/ttyS1", {O::kNoAnswer, O::kFound}, 300 + 51 * 50},
+         "/dev/ttyS1", {O::kNoAnswer, O::kFound}, 300 + 4 * 50},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -240,6 +240,19 @@ TEST_F(SerialPortSearchTest, TheChosenPortIsTheLinksAndTheOthersAreClosed) {
     ASSERT_EQ(link->Connect(), kLinkOk);
     EXPECT_EQ(link->GetPortName(), "/dev/ttyS2");
     EXPECT_EQ(link->Probes().size(), 3u);
+}
+
+// Unplugged after its answer had reached its line end: the answer counts, as it does for any
+// command, and the link finds itself lost at its first command.
+TEST_F(SerialPortSearchTest, AUpsUnpluggedAfterItsAnswerLeavesALostLink) {
+    Device ups = Answers(kStatus46);
+    ups.goneAt = 1000 + 300 + 60;
+    ASSERT_EQ(Search({{"/dev/ttyS0", ups}, {"/dev/ttyS1", Answers(kStatus46)}}), kLinkOk);
+    EXPECT_EQ(link->GetPortName(), "/dev/ttyS0");
+    EXPECT_EQ(devices.At("/dev/ttyS0").openHandles, 0);
+    std::string response = "kept";
+    EXPECT_EQ(link->SendCommand("Si ?", response), kLinkLost);
+    EXPECT_EQ(response, "kept");
 }
 
 // A port is let go as soon as its probe has failed; a later port that answered is kept until
