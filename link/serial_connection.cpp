@@ -8,6 +8,7 @@
 #include "base/clock.h"
 #include "base/text.h"
 #include "link/port_discovery.h"
+#include "link/serial_port_search.h"
 
 namespace varnel {
 
@@ -80,34 +81,7 @@ bool CUPS_SerialConnection::OpenPort(const std::string& path, unsigned long baud
     return true;
 }
 
-LinkResult CUPS_SerialConnection::Connect() {
-    probes_.clear();
-    std::vector<std::string> ports = PortsToProbe();
-    for (const auto& path : ports) {
-        PortProbe probe;
-        // A port that cannot be opened costs nothing: no pause, no probe.
-        if (!OpenPort(path, kProbeBaud, kPortTimeoutMs, probe)) {
-            probes_.push_back(probe);
-            continue;
-        }
-        // Opening a port can wake a device up; give it time to settle before the probe.
-        TheSleeper().Sleep(kPauseAfterOpenMs);
-        std::string answer;
-        probe.result = SendCommand("Q1", answer);
-        size_t length = probe.result == kLinkOk ? CodePointCount(answer) : 0;
-        if (probe.result == kLinkOk && length == kProbeAnswerLength) {
-            probe.outcome = ProbeOutcome::kFound;
-            probes_.push_back(probe);
-            portName = path;
-            return kLinkOk;
-        }
-        probe.outcome = length == 0 ? ProbeOutcome::kNoAnswer : ProbeOutcome::kWrongAnswer;
-        probe.answerLength = length;
-        probes_.push_back(probe);
-        Close();
-    }
-    return kLinkNoUps;
-}
+LinkResult CUPS_SerialConnection::Connect() { return CSerialPortSearch(*this).Run(PortsToProbe()); }
 
 size_t CUPS_SerialConnection::ReadQueued(std::string& buffer, size_t limit, bool& lineEnd) {
     size_t stored = 0;

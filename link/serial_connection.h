@@ -40,9 +40,9 @@ public:
     explicit CUPS_SerialConnection(std::unique_ptr<SerialPort> port = nullptr);
     ~CUPS_SerialConnection() override;
 
-    // Probes PortsToProbe() in order and keeps the first port that answers "Q1" with exactly
-    // 46 characters open; its device path becomes the port name. 0, or 901 with Probes() saying
-    // what happened at each port.
+    // Probes PortsToProbe() (all at once, see CSerialPortSearch) and keeps the first port in
+    // that order that answers "Q1" with exactly 46 characters open; its device path becomes the
+    // port name. 0, or 901 with Probes() saying what happened at each port.
     LinkResult Connect() override;
     void Close() override;
     // 0 with the answer (carriage returns dropped), 901 when the line would not fall silent
@@ -74,6 +74,9 @@ public:
     static constexpr uint32_t kMaxQuietWaitMs = 3000;
 
 private:
+    // The search opens a link of this kind per port and hands the chosen port to this one.
+    friend class CSerialPortSearch;
+
     // Moves queued bytes (carriage returns dropped) into `buffer` until `limit` bytes were
     // stored or nothing more is queued; returns the number stored. `lineEnd` tells whether the
     // last byte read was a carriage return (unchanged when nothing was read). A port that can no

@@ -14,6 +14,10 @@ class SerialPort {
 public:
     virtual ~SerialPort() = default;
 
+    // A new, closed port of the same kind, so that several ports can be open at once (the
+    // search for the UPS probes every port together).
+    virtual std::unique_ptr<SerialPort> Another() const = 0;
+
     // Opens the device for reading and writing and takes an exclusive lock on it, so that no
     // other program talks to the UPS at the same time. False with LastError() set (an errno
     // value; EWOULDBLOCK when another program holds the lock) on failure; nothing stays open.

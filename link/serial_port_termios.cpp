@@ -51,6 +51,10 @@ class TermiosSerialPort : public SerialPort {
 public:
     ~TermiosSerialPort() override { Close(); }
 
+    std::unique_ptr<SerialPort> Another() const override {
+        return std::make_unique<TermiosSerialPort>();
+    }
+
     bool Open(const std::string& path) override {
         Close();
         // O_NONBLOCK: opening a port without carrier must not hang, and reads only ever take

@@ -19,16 +19,11 @@ const std::string kStatus46 = "(230.0 230.0 230.0 012 50.0 2.27 48.0 00001001";
 // A serial link on a fake port, with time running only when the link sleeps.
 class SerialLinkTest : public ::testing::Test {
 protected:
-    SerialLinkTest() {
-        auto fake = std::make_unique<FakeSerialPort>();
-        port = fake.get();
-        link = std::make_unique<CUPS_SerialConnection>(std::move(fake));
-    }
     ~SerialLinkTest() override { SetExplicitPorts({}); }
 
     // Opens one fake device as the link's port.
     FakeSerialPort::Device& OpenDevice(FakeSerialPort::Device device) {
-        auto& d = port->Add("/dev/ttyUSB0", std::move(device));
+        auto& d = devices.Add("/dev/ttyUSB0", std::move(device));
         SetExplicitPorts({"/dev/ttyUSB0"});
         PortProbe probe;
         EXPECT_TRUE(link->OpenPort("/dev/ttyUSB0", 2400, 3000, probe));
@@ -38,66 +33,10 @@ protected:
     ManualTick tick{1000};
     ScopedTick scopedTick{&tick};
     ScopedSleeper scopedSleeper{&tick};
-    FakeSerialPort* port;
-    std::unique_ptr<CUPS_SerialConnection> link;
+    FakeSerialPort devices;  // the link's port is a handle on these devices
+    std::unique_ptr<CUPS_SerialConnection> link =
+        std::make_unique<CUPS_SerialConnection>(devices.Another());
 };
-
-TEST_F(SerialLinkTest, ConnectSkipsPortsByTheRulesAndKeepsTheReasons) {
-    port->Add("/dev/ttyS0").openError = EACCES;
-    port->Add("/dev/ttyS1").openError = EWOULDBLOCK;
-    port->Add("/dev/ttyS2");  // opens, never answers
-    port->Add("/dev/ttyS3", FakeSerialPort::Answering(kStatus46.substr(0, 45)));
-    port->Add("/dev/ttyS4", FakeSerialPort::Answering(kStatus46 + "0"));
-    port->Add("/dev/ttyUSB0", FakeSerialPort::Answering(kStatus46));
-    port->Add("/dev/ttyUSB1", FakeSerialPort::Answering(kStatus46));
-    SetExplicitPorts({"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3", "/dev/ttyS4",
-                      "/dev/ttyUSB0", "/dev/ttyUSB1"});
-
-    ASSERT_EQ(link->Connect(), kLinkOk);
-    EXPECT_EQ(link->GetPortName(), "/dev/ttyUSB0");
-    EXPECT_TRUE(port->IsOpen());
-    EXPECT_EQ(port->configuredBaud, 2400u);
-    EXPECT_TRUE(port->modemLinesCleared);
-    EXPECT_EQ(port->At("/dev/ttyUSB1").opens, 0);
-
-    struct Expected {
-        ProbeOutcome outcome;
-        size_t length;
-        const char* says;
-    };
-    const Expected expected[] = {
-        {ProbeOutcome::kPermissionDenied, 0, "dialout"},
-        {ProbeOutcome::kBusy, 0, "another program"},
-        {ProbeOutcome::kNoAnswer, 0, "no answer"},
-        {ProbeOutcome::kWrongAnswer, 45, "45 characters"},
-        {ProbeOutcome::kWrongAnswer, 47, "47 characters"},
-        {ProbeOutcome::kFound, 0, "UPS found"},
-    };
-    ASSERT_EQ(link->Probes().size(), std::size(expected));
-    for (size_t i = 0; i < std::size(expected); ++i) {
-        SCOPED_TRACE(link->Probes()[i].path);
-        EXPECT_EQ(link->Probes()[i].outcome, expected[i].outcome);
-        EXPECT_EQ(link->Probes()[i].answerLength, expected[i].length);
-        EXPECT_NE(DescribeProbe(link->Probes()[i]).find(expected[i].says), std::string::npos)
-            << DescribeProbe(link->Probes()[i]);
-    }
-    // Ports that cannot be opened cost nothing. Every opened port costs the 300 ms pause and
-    // its exchange: the silent one 51 polls of 50 ms, an answering one 4 polls (the answer,
-    // then three empty ones).
-    EXPECT_EQ(tick.TotalSlept(), (300u + 51 * 50) + 3 * (300u + 4 * 50));
-    // Each opened port was asked exactly once, with "Q1".
-    for (const char* p : {"/dev/ttyS2", "/dev/ttyS3", "/dev/ttyS4", "/dev/ttyUSB0"})
-        EXPECT_EQ(port->At(p).commands, std::vector<std::string>{"Q1"}) << p;
-}
-
-TEST_F(SerialLinkTest, ConnectWithoutPortsOrWithoutAnswerIs901) {
-    SetExplicitPorts({"/dev/nothing"});
-    EXPECT_EQ(link->Connect(), kLinkNoUps);
-    ASSERT_EQ(link->Probes().size(), 1u);
-    EXPECT_EQ(link->Probes()[0].outcome, ProbeOutcome::kCannotOpen);
-    EXPECT_FALSE(port->IsOpen());
-    EXPECT_EQ(tick.TotalSlept(), 0u);
-}
 
 // How an answer arrives, and what the link makes of it.
 struct ArrivalCase {
@@ -195,27 +134,38 @@ TEST(SerialPollTest, PollsKeepToTheirDeadlinesFromTheWrite) {
         {"silent UPS", {}, SIZE_MAX, 0, kLinkTimeout, {53, 103, 153}, 51, 51 * 50 + 3},
     };
     // clang-format on
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ManualTick tick{1000};
-        LateSleeper sleeper(tick, 3, c.heldAt, c.held);
-        ScopedTick scopedTick(&tick);
-        ScopedSleeper scopedSleeper(&sleeper);
-        auto fake = std::make_unique<FakeSerialPort>();
-        FakeSerialPort::Device d;
-        auto chunks = c.answer;
-        d.respond = [chunks](const std::string&) { return chunks; };
-        fake->Add("/dev/ttyUSB0", std::move(d));
-        CUPS_SerialConnection link(std::move(fake));
-        PortProbe probe;
-        ASSERT_TRUE(link.OpenPort("/dev/ttyUSB0", 2400, 3000, probe));
-        std::string response;
-        EXPECT_EQ(link.SendCommand("SS3", response), c.result);
-        std::vector<uint32_t> polls;
-        for (uint32_t at : sleeper.wokeAt) polls.push_back(at - 1000);
-        ASSERT_EQ(polls.size(), c.polls);
-        EXPECT_EQ(std::vector<uint32_t>(polls.begin(), polls.begin() + 3), c.firstPolls);
-        EXPECT_EQ(polls.back(), c.lastPoll);
+    // The same grid for a command, and for the status query of the search for the UPS after its
+    // pause (the first sleep).
+    for (bool search : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (search ? ", search" : ""));
+            ManualTick tick{1000};
+            LateSleeper sleeper(tick, 3, c.heldAt + (search ? 1 : 0), c.held);
+            ScopedTick scopedTick(&tick);
+            ScopedSleeper scopedSleeper(&sleeper);
+            FakeSerialPort devices;
+            auto& d = devices.Add("/dev/ttyUSB0");
+            auto chunks = c.answer;
+            d.respond = [chunks](const std::string&) { return chunks; };
+            CUPS_SerialConnection link(devices.Another());
+            if (search) {
+                SetExplicitPorts({"/dev/ttyUSB0"});
+                EXPECT_EQ(link.Connect(), kLinkNoUps);  // not a 46-character status
+                SetExplicitPorts({});
+                sleeper.wokeAt.erase(sleeper.wokeAt.begin());
+            } else {
+                PortProbe probe;
+                ASSERT_TRUE(link.OpenPort("/dev/ttyUSB0", 2400, 3000, probe));
+                std::string response;
+                EXPECT_EQ(link.SendCommand("SS3", response), c.result);
+            }
+            ASSERT_EQ(d.commandAt.size(), 1u);
+            std::vector<uint32_t> polls;
+            for (uint32_t at : sleeper.wokeAt) polls.push_back(at - d.commandAt[0]);
+            ASSERT_EQ(polls.size(), c.polls);
+            EXPECT_EQ(std::vector<uint32_t>(polls.begin(), polls.begin() + 3), c.firstPolls);
+            EXPECT_EQ(polls.back(), c.lastPoll);
+        }
     }
 }
 
@@ -258,7 +208,7 @@ TEST_F(SerialLinkTest, WhatArrivesAfterAFailedExchangeNeverAnswersTheNextCommand
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         link->Close();
-        port->written.clear();
+        devices.written.clear();
         FakeSerialPort::Device device;
         auto first = c.firstAnswer;
         device.respond = [first](const std::string& command) {
@@ -275,13 +225,13 @@ TEST_F(SerialLinkTest, WhatArrivesAfterAFailedExchangeNeverAnswersTheNextCommand
         EXPECT_EQ(link->SendCommand("FWV", response), c.second);
         EXPECT_EQ(response, c.second == kLinkOk ? "M:1.10" : "kept");
         EXPECT_EQ(tick.TotalSlept() - before, c.sleptForSecond);
-        EXPECT_EQ(port->written.size(), c.second == kLinkOk ? 2u : 1u);
+        EXPECT_EQ(devices.written.size(), c.second == kLinkOk ? 2u : 1u);
     }
 }
 
 TEST_F(SerialLinkTest, StaleBytesAreDiscardedBeforeWriting) {
     OpenDevice(FakeSerialPort::Answering("M:1.10"));
-    port->Inject("/dev/ttyUSB0", "ZC1500DK\r");
+    devices.Inject("/dev/ttyUSB0", "ZC1500DK\r");
     std::string response;
     ASSERT_EQ(link->SendCommand("FWV", response), kLinkOk);
     EXPECT_EQ(response, "M:1.10");
@@ -293,7 +243,7 @@ TEST_F(SerialLinkTest, LineThatNeverFallsSilentIs901WithNothingSent) {
     std::string response = "kept";
     EXPECT_EQ(link->SendCommand("FWV", response), kLinkNoUps);
     EXPECT_EQ(response, "kept");
-    EXPECT_TRUE(port->written.empty());
+    EXPECT_TRUE(devices.written.empty());
     EXPECT_EQ(tick.TotalSlept(), 5u * 300);
 }
 
@@ -305,9 +255,9 @@ TEST_F(SerialLinkTest, AnAnswerThatEndedBeforeTheUnplugCounts) {
     std::string response;
     EXPECT_EQ(link->SendCommand("FWV", response), kLinkOk);
     EXPECT_EQ(response, "M:1.10");
-    port->written.clear();
+    devices.written.clear();
     EXPECT_EQ(link->SendCommand("Si ?", response), kLinkLost);
-    EXPECT_TRUE(port->written.empty());
+    EXPECT_TRUE(devices.written.empty());
 }
 
 TEST_F(SerialLinkTest, FailuresLeaveTheResponseAlone) {
@@ -341,7 +291,7 @@ TEST_F(SerialLinkTest, FailuresLeaveTheResponseAlone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        port->written.clear();
+        devices.written.clear();
         link->Close();
         FakeSerialPort::Device d;
         c.setUp(d);
@@ -349,13 +299,13 @@ TEST_F(SerialLinkTest, FailuresLeaveTheResponseAlone) {
         std::string response = "kept";
         EXPECT_EQ(link->SendCommand(c.command, response), c.result);
         EXPECT_EQ(response, "kept");
-        EXPECT_EQ(!port->written.empty(), c.written);
+        EXPECT_EQ(!devices.written.empty(), c.written);
         if (c.result == kLinkLost) {
             // A link that lost its port stays lost, without waiting and without sending.
-            port->written.clear();
+            devices.written.clear();
             uint32_t before = Tick().GetTickCount();
             EXPECT_EQ(link->SendCommand("Q1", response), kLinkLost);
-            EXPECT_TRUE(port->written.empty());
+            EXPECT_TRUE(devices.written.empty());
             EXPECT_EQ(Tick().GetTickCount(), before);
         }
     }
@@ -368,17 +318,17 @@ TEST_F(SerialLinkTest, CommandGoesOutInCodePage932WithACarriageReturn) {
     OpenDevice(FakeSerialPort::Answering("OK"));
     std::string response;
     ASSERT_EQ(link->SendCommand("MemW1メモ", response), kLinkOk);
-    EXPECT_EQ(port->written, std::vector<std::string>{"MemW1\x83\x81\x83\x82\r"});
+    EXPECT_EQ(devices.written, std::vector<std::string>{"MemW1\x83\x81\x83\x82\r"});
 }
 
 TEST_F(SerialLinkTest, SetUpProblemsGoToStandardError) {
-    port->Add("/dev/ttyS0").configureError = EINVAL;
-    port->Add("/dev/ttyS1", FakeSerialPort::Answering(kStatus46)).reportedBaud = 9600;
+    devices.Add("/dev/ttyS0").configureError = EINVAL;
+    devices.Add("/dev/ttyS1", FakeSerialPort::Answering(kStatus46)).reportedBaud = 9600;
     PortProbe probe;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(link->OpenPort("/dev/ttyS0", 2400, 3000, probe));
     EXPECT_EQ(probe.outcome, ProbeOutcome::kNotConfigurable);
-    EXPECT_FALSE(port->IsOpen());
+    EXPECT_EQ(devices.At("/dev/ttyS0").openHandles, 0);
     EXPECT_TRUE(link->OpenPort("/dev/ttyS1", 2400, 3000, probe));
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "Serial port error 22\nSerial port actual baud rate is 9600\n");

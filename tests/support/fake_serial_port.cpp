@@ -6,6 +6,14 @@
 
 namespace varnel {
 
+FakeSerialPort::FakeSerialPort() : FakeSerialPort(std::make_shared<Shared>()) {}
+
+FakeSerialPort::FakeSerialPort(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+std::unique_ptr<SerialPort> FakeSerialPort::Another() const {
+    return std::unique_ptr<SerialPort>(new FakeSerialPort(shared_));
+}
+
 FakeSerialPort::Device FakeSerialPort::Answering(const std::string& text) {
     return Answering([text](const std::string&) { return text; });
 }
@@ -20,19 +28,19 @@ FakeSerialPort::Device FakeSerialPort::Answering(
 }
 
 FakeSerialPort::Device& FakeSerialPort::Add(const std::string& path, Device device) {
-    return devices_[path] = std::move(device);
+    return shared_->devices[path] = std::move(device);
 }
 
 void FakeSerialPort::Inject(const std::string& path, const std::string& bytes) {
-    Device& d = devices_.at(path);
+    Device& d = At(path);
     uint32_t now = Tick().GetTickCount();
     for (char c : bytes) d.input.emplace_back(now, static_cast<unsigned char>(c));
 }
 
 bool FakeSerialPort::Open(const std::string& path) {
-    open_ = nullptr;
-    auto it = devices_.find(path);
-    if (it == devices_.end()) {
+    Close();
+    auto it = shared_->devices.find(path);
+    if (it == shared_->devices.end()) {
         error_ = ENOENT;
         return false;
     }
@@ -42,8 +50,18 @@ bool FakeSerialPort::Open(const std::string& path) {
         return false;
     }
     open_ = &it->second;
+    ++open_->openHandles;
+    open_->openedAt.push_back(Tick().GetTickCount());
     pendingLine_.clear();
     return true;
+}
+
+void FakeSerialPort::Close() {
+    if (open_) {
+        --open_->openHandles;
+        open_->closedAt.push_back(Tick().GetTickCount());
+    }
+    open_ = nullptr;
 }
 
 bool FakeSerialPort::Configure(unsigned long baud, unsigned) {
@@ -51,12 +69,14 @@ bool FakeSerialPort::Configure(unsigned long baud, unsigned) {
         error_ = open_->configureError;
         return false;
     }
-    configuredBaud = baud;
+    open_->configuredBaud = baud;
     return true;
 }
 
+void FakeSerialPort::ClearModemLines() { open_->modemLinesCleared = true; }
+
 unsigned long FakeSerialPort::ActualBaud() {
-    return open_->reportedBaud != 0 ? open_->reportedBaud : configuredBaud;
+    return open_->reportedBaud != 0 ? open_->reportedBaud : open_->configuredBaud;
 }
 
 bool FakeSerialPort::Gone() const {
@@ -97,6 +117,7 @@ bool FakeSerialPort::Write(const std::string& bytes) {
             continue;
         }
         open_->commands.push_back(pendingLine_);
+        open_->commandAt.push_back(now);
         if (open_->respond) {
             // Chunks follow each other on the line: a later chunk never overtakes an earlier one.
             uint32_t last = open_->input.empty() ? now : open_->input.back().first;

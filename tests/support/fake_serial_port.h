@@ -1,13 +1,15 @@
 #pragma once
 // Test fake of the serial device seam: a set of scripted devices by path. What a device sends
 // becomes readable at a tick of the tick seam, so tests with a ManualTick can place every byte
-// of an answer exactly relative to the link's polls.
+// of an answer exactly relative to the link's polls. Another() gives further handles on the
+// same devices, so several of them can be open at once, as the search for the UPS does.
 
 #include <cerrno>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,8 +39,17 @@ public:
         // Bytes queued for reading, each with the tick from which it is readable.
         std::deque<std::pair<uint32_t, unsigned char>> input;
         std::vector<std::string> commands;  // every command line received
-        int opens = 0;
+        std::vector<uint32_t> commandAt;    // the tick of each, when its carriage return came
+        std::vector<uint32_t> openedAt;     // the tick of every successful open
+        std::vector<uint32_t> closedAt;     // the tick of every close of an open handle
+        int opens = 0;                      // every open asked for, failed ones included
+        int openHandles = 0;                // handles that have it open now
+        unsigned long configuredBaud = 0;
+        bool modemLinesCleared = false;
     };
+
+    FakeSerialPort();
+    ~FakeSerialPort() override { Close(); }
 
     // A device that answers every command with the same text and a carriage return at once.
     static Device Answering(const std::string& text);
@@ -47,32 +58,38 @@ public:
 
     Device& Add(const std::string& path, Device device);
     Device& Add(const std::string& path) { return Add(path, Device()); }
-    Device& At(const std::string& path) { return devices_.at(path); }
+    Device& At(const std::string& path) { return shared_->devices.at(path); }
     // Puts bytes into a device's input queue now, as if it had sent them unasked.
     void Inject(const std::string& path, const std::string& bytes);
 
+    std::unique_ptr<SerialPort> Another() const override;
     bool Open(const std::string& path) override;
     bool Configure(unsigned long baud, unsigned readTimeoutMs) override;
-    void ClearModemLines() override { modemLinesCleared = true; }
+    void ClearModemLines() override;
     unsigned long ActualBaud() override;
     int QueuedBytes() override;
     int ReadByte(unsigned char& byte) override;
     bool Write(const std::string& bytes) override;
-    void Close() override { open_ = nullptr; }
+    void Close() override;
     bool IsOpen() const override { return open_ != nullptr; }
     int LastError() const override { return error_; }
 
-    unsigned long configuredBaud = 0;
-    bool modemLinesCleared = false;
-    std::vector<std::string> written;  // raw bytes of every write, on any device
-
 private:
+    struct Shared {
+        std::map<std::string, Device> devices;
+        std::vector<std::string> written;
+    };
+    explicit FakeSerialPort(std::shared_ptr<Shared> shared);
     bool Gone() const;
 
-    std::map<std::string, Device> devices_;
+    std::shared_ptr<Shared> shared_;
     Device* open_ = nullptr;
     std::string pendingLine_;
     int error_ = 0;
+
+public:
+    // Raw bytes of every write, on any device through any handle, in order.
+    std::vector<std::string>& written = shared_->written;
 };
 
 }  // namespace varnel
