@@ -147,65 +147,80 @@ LinkResult CUPS_SerialConnection::SendCommand(const std::string& command, std::s
         if (quiet != kLinkOk) return quiet;
     }
 
-    // Bytes still queued belong to an earlier exchange (a late or over-long answer); read them
-    // away until the line stays quiet, so they are not taken for this command's answer.
-    int budgetUsed = 0;
-    std::string buffer;
-    bool lineEnd = false;
-    while (ReadQueued(buffer, kMaxResponseBytes, lineEnd) > 0) {
-        if (++budgetUsed > kMaxDrainReads) return kLinkNoUps;
-        TheSleeper().Sleep(kDrainPauseMs);
-        buffer.clear();
-    }
-    buffer.clear();
-    if (lost_) return Lost();
-
-    // A write that fails is reported as a missing answer rather than as an empty success; a
-    // device that is gone as a lost link.
-    if (!port_->Write(wire)) {
-        int error = port_->LastError();
-        if (error == EIO || error == ENXIO || error == ENODEV) return Lost();
-        return Unsettled(kLinkTimeout);
-    }
-
-    // The polls keep to a grid from the moment the command went out (start + n x 50 ms), so the
-    // time spent reading and the sleeper's overshoot do not stretch the exchange poll by poll.
-    // A process held up past the next poll's time starts the grid again from now, rather than
-    // polling back to back and counting empty polls while the answer is still on the line.
-    uint32_t nextPoll = Tick().GetTickCount() + kPollPauseMs;
-    int emptyPolls = 0;
-    bool answerEnded = false;
+    CSerialExchange exchange(*this, std::move(wire), Tick().GetTickCount());
     for (;;) {
-        int32_t left = static_cast<int32_t>(nextPoll - Tick().GetTickCount());
+        int32_t left = static_cast<int32_t>(exchange.WakeAt() - Tick().GetTickCount());
         if (left > 0) TheSleeper().Sleep(static_cast<uint32_t>(left));
-        nextPoll += kPollPauseMs;
-        if (static_cast<int32_t>(nextPoll - Tick().GetTickCount()) <= 0)
-            nextPoll = Tick().GetTickCount() + kPollPauseMs;
-        size_t got = ReadQueued(buffer, kMaxResponseBytes - buffer.size(), answerEnded);
-        if (lost_) {
-            // Unplugged after the answer had reached its line end: the answer counts, the next
-            // command finds the link lost.
-            if (!answerEnded || buffer.empty()) return Lost();
-            port_->Close();
-            break;
-        }
-        if (!buffer.empty() && got == 0) {
-            // The third empty poll ends an answer that has reached its line end (or filled the
-            // buffer, whose rest is drained before the next command). An answer that pauses
-            // longer before its end is still coming: its rest would otherwise be taken for the
-            // next command's answer. Such waiting polls use the budget, and when that runs out,
-            // what came is the answer.
-            bool complete = answerEnded || buffer.size() >= kMaxResponseBytes;
-            if (++emptyPolls >= kEmptyPollsThatEnd && complete) break;
-            if (emptyPolls >= kEmptyPollsThatEnd && ++budgetUsed > kPollBudget) break;
-        } else if (++budgetUsed > kPollBudget) {
-            return Unsettled(kLinkTimeout);
-        }
+        exchange.Step();
+        if (exchange.Finished()) break;
     }
-    // The answer is text up to its first zero byte, like the buffer it would be read into.
-    buffer.resize(std::strlen(buffer.c_str()));
-    response = Cp932ToUtf8(buffer);
+    if (exchange.Result() != kLinkOk) return exchange.Result();
+    response = Cp932ToUtf8(exchange.Answer());
     return kLinkOk;
+}
+
+CSerialExchange::CSerialExchange(CUPS_SerialConnection& link, std::string wire, uint32_t startAt)
+    : link_(link), wire_(std::move(wire)), wakeAt_(startAt) {}
+
+bool CSerialExchange::Due() const {
+    return static_cast<int32_t>(wakeAt_ - Tick().GetTickCount()) <= 0;
+}
+
+void CSerialExchange::Step() {
+    using Link = CUPS_SerialConnection;
+    if (stage_ == Stage::kDone) return;
+    if (stage_ == Stage::kDraining) {
+        // Bytes still queued belong to an earlier exchange (a late or over-long answer); read
+        // them away until the line stays quiet, so they are not taken for this answer.
+        std::string stale;
+        bool lineEnd = false;
+        if (link_.ReadQueued(stale, Link::kMaxResponseBytes, lineEnd) > 0) {
+            if (++budgetUsed_ > Link::kMaxDrainReads) return Finish(kLinkNoUps);
+            wakeAt_ = Tick().GetTickCount() + Link::kDrainPauseMs;
+            return;
+        }
+        if (link_.lost_) return Finish(kLinkLost);
+        // A write that fails is a missing answer rather than an empty success; a device that
+        // is gone, a lost link.
+        if (!link_.port_->Write(wire_)) {
+            int error = link_.port_->LastError();
+            return Finish(error == EIO || error == ENXIO || error == ENODEV ? kLinkLost
+                                                                            : kLinkTimeout);
+        }
+        stage_ = Stage::kCollecting;
+        wakeAt_ = Tick().GetTickCount() + Link::kPollPauseMs;
+        return;
+    }
+    wakeAt_ += Link::kPollPauseMs;
+    if (Due()) wakeAt_ = Tick().GetTickCount() + Link::kPollPauseMs;
+    size_t got = link_.ReadQueued(answer_, Link::kMaxResponseBytes - answer_.size(), answerEnded_);
+    if (link_.lost_) {
+        // Unplugged after the answer had reached its line end: the answer counts, the next
+        // command finds the link lost.
+        if (!answerEnded_ || answer_.empty()) return Finish(kLinkLost);
+        link_.port_->Close();
+        return Finish(kLinkOk);
+    }
+    if (answer_.empty() || got != 0) {
+        if (++budgetUsed_ > Link::kPollBudget) Finish(kLinkTimeout);
+        return;
+    }
+    // The third empty poll ends an answer that has reached its line end (or filled the buffer,
+    // whose rest is drained before the next command). An answer that pauses longer before its
+    // end is still coming: its rest would otherwise be taken for the next command's answer.
+    // Such waiting polls use the budget, and when that runs out, what came is the answer.
+    bool complete = answerEnded_ || answer_.size() >= Link::kMaxResponseBytes;
+    if (++emptyPolls_ < Link::kEmptyPollsThatEnd) return;
+    if (complete || ++budgetUsed_ > Link::kPollBudget) Finish(kLinkOk);
+}
+
+void CSerialExchange::Finish(LinkResult result) {
+    stage_ = Stage::kDone;
+    result_ = result;
+    if (result == kLinkLost) link_.Lost();
+    if (result == kLinkTimeout) link_.Unsettled(kLinkTimeout);
+    // The answer is text up to its first zero byte, like the buffer it would be read into.
+    if (result == kLinkOk) answer_.resize(std::strlen(answer_.c_str()));
 }
 
 }  // namespace varnel

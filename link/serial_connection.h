@@ -76,6 +76,7 @@ public:
 private:
     // The search opens a link of this kind per port and hands the chosen port to this one.
     friend class CSerialPortSearch;
+    friend class CSerialExchange;
 
     // Moves queued bytes (carriage returns dropped) into `buffer` until `limit` bytes were
     // stored or nothing more is queued; returns the number stored. `lineEnd` tells whether the
@@ -95,6 +96,42 @@ private:
     bool lost_ = false;            // the port went away during an exchange
     bool unsettled_ = false;       // the last exchange ended without a complete answer
     uint32_t unsettledSince_ = 0;  // tick at which it ended
+};
+
+// One command's exchange on a serial link: read away what is still queued, write the command,
+// poll for the answer. It is cut into steps where it waits, so that a link runs one exchange
+// to its end and the port search runs one per port side by side, by the same rules and waits.
+class CSerialExchange {
+public:
+    // The first step (the first look at what is queued) is due at `startAt`.
+    CSerialExchange(CUPS_SerialConnection& link, std::string wire, uint32_t startAt);
+
+    // Runs the step that is due. Polls keep to a grid from the write (write + n x 50 ms); a
+    // process held up past a poll's time starts the grid again from then.
+    void Step();
+    bool Finished() const { return stage_ == Stage::kDone; }
+    uint32_t WakeAt() const { return wakeAt_; }
+    bool Due() const;
+    // Once finished: 0 with the answer (carriage returns dropped, text up to its first zero
+    // byte); 901 when the line would not fall silent before the write; 902 when the port went
+    // away (the link is then lost); 1000 when the write failed or no complete answer came in
+    // time (the link is then unsettled).
+    LinkResult Result() const { return result_; }
+    const std::string& Answer() const { return answer_; }
+
+private:
+    enum class Stage { kDraining, kCollecting, kDone };
+    void Finish(LinkResult result);
+
+    CUPS_SerialConnection& link_;
+    std::string wire_;
+    Stage stage_ = Stage::kDraining;
+    uint32_t wakeAt_;
+    int budgetUsed_ = 0;  // drain reads, then polls
+    int emptyPolls_ = 0;
+    bool answerEnded_ = false;
+    std::string answer_;
+    LinkResult result_ = kLinkTimeout;
 };
 
 }  // namespace varnel

@@ -27,28 +27,22 @@ public:
 
 private:
     enum class Stage {
-        kWaiting,     // the same path stands earlier in the list and is still being probed
-        kDraining,    // opened: the pause, then what is queued is read away
-        kCollecting,  // "Q1" written: polling for the answer
+        kWaiting,  // the same path stands earlier in the list and is still being probed
+        kProbing,  // opened: the pause, then the "Q1" exchange
         kDone,
     };
-    // One port of the search, with a link of its own so that it opens, reads and closes
+    // One port of the search, with a link of its own so that it opens, exchanges and closes
     // exactly as the link does.
     struct Candidate {
         PortProbe probe;
         std::unique_ptr<CUPS_SerialConnection> link;
+        std::unique_ptr<CSerialExchange> exchange;
         Stage stage = Stage::kWaiting;
-        uint32_t wakeAt = 0;  // tick of the next drain read or poll
-        int budgetUsed = 0;
-        int emptyPolls = 0;
-        bool answerEnded = false;
-        std::string answer;
     };
 
     static bool InProgress(const Candidate& c);
-    void Open(Candidate& c);
-    void Step(Candidate& c);
-    void Finish(Candidate& c, LinkResult result);
+    void Open(Candidate& c, uint32_t probeAt);
+    void Finish(Candidate& c);
     // Opens every waiting port that no earlier probe of the same path holds up. A path given
     // twice is probed twice, one probe after the other, as the one-by-one search would:
     // opening it again while it is open would only find it busy.
