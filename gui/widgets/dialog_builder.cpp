@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -209,8 +210,33 @@ const DialogControl* UnitAfter(const RowMembers& members, size_t i) {
     return nullptr;
 }
 
+// A row label's mnemonic moves the focus to its row and never acts on the row: a label hands a
+// check box or radio button buddy a click, which would change a setting behind the operator's
+// back. The focus goes to the row's checked radio button (the one the arrow keys move from),
+// else to the buddy itself.
+class MnemonicFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A label receives the shortcut events of its own mnemonic only.
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (!label || event->type() != QEvent::Shortcut || !label->buddy())
+            return QObject::eventFilter(watched, event);
+        QWidget* target = label->buddy();
+        if (auto* radio = qobject_cast<QRadioButton*>(target))
+            if (QButtonGroup* group = radio->group(); group && group->checkedButton())
+                target = group->checkedButton();
+        if (target->focusPolicy() != Qt::NoFocus) target->setFocus(Qt::ShortcutFocusReason);
+        label->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        return true;
+    }
+};
+
 // Ties every row's controls to the label that names them (see the header).
 void NameRows(const DialogTemplate& t, QWidget* dialog, Language language) {
+    auto* mnemonics = new MnemonicFocus(dialog);
     std::map<int, RowMembers> rows;
     for (const auto& control : t.controls)
         if (control.label != 0) rows[control.label].push_back(&control);
@@ -224,7 +250,10 @@ void NameRows(const DialogTemplate& t, QWidget* dialog, Language language) {
         const DialogControl* buddy = nullptr;
         if (auto* labelWidget = DialogItem<QLabel>(dialog, labelId)) {
             buddy = RowBuddy(members);
-            if (buddy) labelWidget->setBuddy(DialogItem(dialog, buddy->id));
+            if (buddy) {
+                labelWidget->setBuddy(DialogItem(dialog, buddy->id));
+                labelWidget->installEventFilter(mnemonics);
+            }
         }
 
         QString editName;  // the name of the edit that a following spin steps
@@ -254,7 +283,9 @@ void NameRows(const DialogTemplate& t, QWidget* dialog, Language language) {
                     } else if (const DialogControl* unit = UnitAfter(members, i)) {
                         fieldName = labelText + ' ' + Text(unit->text, language);
                         name = fieldName;
-                    } else if (&member != buddy) {
+                    } else {
+                        // Also the buddy: named after the label by the toolkit, it would keep
+                        // a parenthesised mnemonic ("応答(P)").
                         name = labelText;
                     }
                     editName = fieldName;
@@ -264,6 +295,20 @@ void NameRows(const DialogTemplate& t, QWidget* dialog, Language language) {
             if (!name.isEmpty()) widget->setAccessibleName(name);
             widget->setProperty(kFieldNameProperty, fieldName);
         }
+    }
+}
+
+// Labels, buttons and group boxes with a mnemonic that no row named are known by their own text
+// without it; the toolkit would only drop the "&" and leave the "(A)" of "自動接続(&A)" to be read
+// aloud. Texts without a mnemonic keep the toolkit's naming, which follows a text set later.
+void NameByOwnText(const DialogTemplate& t, QWidget* dialog, Language language) {
+    for (const auto& control : t.controls) {
+        QWidget* widget = DialogItem(dialog, control.id);
+        const QString text = Text(control.text, language);
+        if (!text.contains('&') || !widget->accessibleName().isEmpty()) continue;
+        if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget) ||
+            qobject_cast<QGroupBox*>(widget))
+            widget->setAccessibleName(StripMnemonic(text));
     }
 }
 
@@ -320,6 +365,7 @@ DialogBaseUnits BuildDialog(QWidget* dialog, const DialogTemplate& t, Language l
     MakeRadioGroups(t, dialog);
     AttachSpins(t, dialog);
     NameRows(t, dialog, language);
+    NameByOwnText(t, dialog, language);
     dialog->resize(MapDialogSize(t.width, t.height, base));
     if (!t.caption.Empty()) dialog->setWindowTitle(Text(t.caption, language));
     return base;

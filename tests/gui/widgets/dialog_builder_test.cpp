@@ -17,11 +17,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <vector>
 
 #include "gui/widgets/qt_layout_window.h"
 #include "gui/widgets/spin_button.h"
+#include "tests/gui/ui_languages.h"
 
 namespace varnel {
 namespace {
@@ -197,6 +199,37 @@ TEST(DialogBuilderTest, RowsReadWellWithAScreenReader) {
             EXPECT_EQ(DialogItem<QLabel>(&dialog, c.buddyOf)->buddy(), w) << c.id;
         }
     }
+}
+
+// What a screen reader reads for every control of every dialog in every language: never a
+// mnemonic, neither "&" nor the parenthesised letter of Japanese and Chinese texts ("応答(&P)" is
+// read "応答", not "応答(P)"); a row's inputs by the name of its label.
+TEST(DialogBuilderTest, AccessibleNamesCarryNoMnemonicInAnyLanguage) {
+    const QRegularExpression parenthesisedLetter(R"(\([A-Z0-9]\))");
+    for (const auto& t : AllDialogTemplates())
+        for (const auto& [language, languageName, suffix] : test::kUiLanguages) {
+            QWidget dialog;
+            BuildDialog(&dialog, t, language);
+            for (const auto& c : t.controls) {
+                const QString name = AccessibleName(DialogItem(&dialog, c.id));
+                SCOPED_TRACE(std::to_string(t.id) + "/" + std::to_string(c.id) + " in " +
+                             languageName + ": " + name.toStdString());
+                EXPECT_FALSE(name.contains('&'));
+                EXPECT_FALSE(name.contains(parenthesisedLetter));
+                const QString text = QString::fromUtf8(c.text.In(language));
+                if (c.kind == ControlKind::kStatic && !text.isEmpty()) {
+                    EXPECT_EQ(name, StripMnemonic(text));
+                }
+                // Unit labels, buttons and titled group boxes of a row have their own texts.
+                const bool ownText = c.kind == ControlKind::kStatic ||
+                                     c.kind == ControlKind::kPushButton ||
+                                     (c.kind == ControlKind::kGroupBox && !text.isEmpty());
+                if (c.label != 0 && !ownText) {
+                    const QString label = StripMnemonic(t.Find(c.label)->text.In(language));
+                    EXPECT_TRUE(name.startsWith(label)) << "row " << label.toStdString();
+                }
+            }
+        }
 }
 
 TEST(DialogBuilderTest, FieldNamesSayWhichFieldTheUserMustFix) {
