@@ -203,15 +203,14 @@ void CVarnelDlg::CreatePages() {
     auto* tabs = DialogItem<QTabWidget>(this, kIdTabs);
     const auto& table = PageTable();
     for (size_t i = 0; i < table.size(); ++i) {
-        // Each page fills its area and grows with it, but never gets smaller than its template:
-        // in a smaller area it scrolls.
+        // Each page fills its area and grows with it, but never gets smaller than what it shows
+        // (its minimum size hint): in a smaller area it scrolls, as far as its last control.
         auto* area = new QScrollArea(tabs);
         CUpsTabBase* page = table[i].create(area);
         Q_ASSERT(page->TemplateId() == table[i].templateId);
         const int id = kFirstPageId + static_cast<int>(i);
         page->setObjectName(QString::number(id));
         SetControlId(page, id);
-        page->setMinimumSize(page->size());
         area->setWidget(page);
         area->setWidgetResizable(true);
         // The area adds nothing to see and no stop of its own in the tab chain.

@@ -15,8 +15,11 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -298,6 +301,28 @@ void NameRows(const DialogTemplate& t, QWidget* dialog, Language language) {
     }
 }
 
+// The height of a line of the face, as dialog units count it: its ascent and descent. A face
+// made for Chinese characters sets them on a square of one em and puts the room between lines
+// into its ascent and descent (Noto Sans CJK: 1.45 em); counted whole, it would make every dialog
+// a third taller than with a Latin face and the main window taller than a laptop screen. Such a
+// face counts with the ascent and descent of its typographic metrics, which leave that room out.
+int LineHeight(const QFont& face) {
+    const int height = QFontMetrics(face).height();
+    const QRawFont raw = QRawFont::fromFont(face);
+    if (!raw.isValid() || !raw.supportsCharacter(QChar(0x6C34)) || raw.unitsPerEm() <= 0)
+        return height;  // no Chinese characters (0x6C34: "water")
+    // OS/2 table: sTypoAscender at byte 68, sTypoDescender (negative) at 70, big-endian.
+    const QByteArray os2 = raw.fontTable("OS/2");
+    if (os2.size() < 72) return height;
+    auto field = [&os2](int at) {
+        return static_cast<int16_t>((static_cast<uint8_t>(os2[at]) << 8) |
+                                    static_cast<uint8_t>(os2[at + 1]));
+    };
+    const int typographic =
+        qRound((field(68) - field(70)) * raw.pixelSize() / raw.unitsPerEm());
+    return typographic > 0 ? std::min(height, typographic) : height;
+}
+
 // Labels, buttons and group boxes with a mnemonic that no row named are known by their own text
 // without it; the toolkit would only drop the "&" and leave the "(A)" of "自動接続(&A)" to be read
 // aloud. Texts without a mnemonic keep the toolkit's naming, which follows a text set later.
@@ -318,7 +343,14 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
     const QFontMetrics metrics(font);
     const int letters =
         metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    return {(letters / 26 + 1) / 2, metrics.height()};
+    int height = 0;
+    for (const QString& family : font.families().isEmpty() ? QStringList{font.family()}
+                                                           : font.families()) {
+        QFont face(font);
+        face.setFamilies({family});
+        height = std::max(height, LineHeight(face));
+    }
+    return {(letters / 26 + 1) / 2, height};
 }
 
 QRect MapDialogRect(const DialogRect& rect, DialogBaseUnits base) {

@@ -43,8 +43,12 @@
 namespace varnel {
 
 // The dialog base units of a font, as the window system computes them: the average width of the
-// 52 Latin letters and the font height, in pixels. A dialog unit is a quarter of the first
-// horizontally and an eighth of the second vertically.
+// 52 Latin letters and the height of a line (ascent and descent), in pixels. A dialog unit is a
+// quarter of the first horizontally and an eighth of the second vertically. The height is the
+// tallest line of the font's faces; a face with Chinese characters counts without the room
+// between lines that its ascent and descent include (Noto Sans CJK: one em instead of 1.45), so
+// that a Japanese or Chinese dialog is no taller than an English one and the main window fits a
+// laptop screen.
 struct DialogBaseUnits {
     int x = 0;
     int y = 0;

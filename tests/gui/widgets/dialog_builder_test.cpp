@@ -44,6 +44,35 @@ TEST(DialogBuilderTest, NeighbouringDialogRectsStayNeighboursInPixels) {
     EXPECT_EQ(MapDialogSize(359, 405, {6, 13}), QSize(539, 658));
 }
 
+// A vertical base unit is a line of the dialog font: ascent and descent, but for a face with
+// Chinese characters without the room between lines it puts into them (Noto Sans CJK: 17 pixels
+// of line for 12 pixels of em).
+TEST(DialogBuilderTest, BaseUnitsCountACjkFaceWithoutItsRoomBetweenLines) {
+    struct Case {
+        const char* family;
+        Language language;
+        int height;
+    } cases[] = {
+        {"DejaVu Sans", Language::English, 14},
+        {"DejaVu Sans", Language::Japanese, 14},  // the Latin face's line is the taller
+        {"Noto Sans CJK JP", Language::Japanese, 12},
+        {"Noto Sans CJK SC", Language::Chinese, 12},
+        {"Noto Sans CJK JP", Language::Chinese, 12},
+        {"Noto Sans CJK SC", Language::English, 12},
+    };
+    for (const auto& c : cases) {
+        QFont font(c.family);
+        font.setPixelSize(12);
+        const DialogBaseUnits base = BaseUnitsOf(DialogFont(font, c.language));
+        EXPECT_EQ(base.y, c.height) << c.family << " " << static_cast<int>(c.language);
+        EXPECT_EQ(base.x, 7) << c.family;
+    }
+    // Fonts scale their units.
+    QFont large("Noto Sans CJK JP");
+    large.setPixelSize(24);
+    EXPECT_EQ(BaseUnitsOf(large).y, 24);
+}
+
 TEST(DialogBuilderTest, EveryControlIsAChildOfItsKindAtItsPlace) {
     for (const auto& t : AllDialogTemplates()) {
         QWidget dialog;
