@@ -9,11 +9,13 @@
 #include <sys/resource.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -395,26 +397,57 @@ TEST_F(ConnectedWindowTest, NoToTheConfirmationWritesNothing) {
     h.ClickOnPage(kIddBasic, kSensitivityLow);
 }
 
-TEST_F(ConnectedWindowTest, AValidationFailureSelectsThePageAndAsksNothing) {
+// Records where the keyboard focus is when an error shows.
+class FocusNotingNotifier : public RecordingNotifier {
+public:
+    void ShowError(const std::string& text, const std::string& caption = {}) override {
+        focusAtError.push_back(QApplication::focusWidget());
+        RecordingNotifier::ShowError(text, caption);
+    }
+    std::vector<QWidget*> focusAtError;
+};
+
+// A page other than the first fails its check, while the user is on the first page with the
+// focus on the tab bar: the failing page is chosen and its input has the focus, its text selected,
+// already while the message shows. Nothing is asked, no file dialog opens.
+TEST_F(ConnectedWindowTest, AValidationFailureChoosesThePageAndPutsTheFocusOnTheInput) {
     Harness& w = h;
-    w.SetPageText(kIddBoot, kRebootBatteryEdit, "abc");
+    w.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    auto* edit = w.PageItem<QLineEdit>(kIddBoot, kRebootBatteryEdit);
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"abc", "Reboot Battery Level (%): Enter a whole number."},  // the data exchange
+        {"150", "Invalid value : Reboot Battery level"},              // the row's rule
+    };
     const int dialogs = w.window->fileDialogs;
     const size_t mark = w.Mark();
-    for (int button : {kSaveToUps, kSaveFile}) {
-        w.SelectPage(kIddBasic);
-        notifier.messages.clear();
-        w.Click(button);
-        EXPECT_EQ(w.CurrentTab(), w.TabOf(kIddBoot)) << button;
-        EXPECT_TRUE(w.Page(kIddBoot)->isVisible());
-        EXPECT_FALSE(w.Page(kIddBasic)->isVisible());
-        // The data exchange has said what is wrong; nothing is asked, no file dialog opens.
-        ASSERT_EQ(notifier.messages.size(), 1u) << button;
-        EXPECT_EQ(notifier.messages[0].kind, RecordingNotifier::Message::Error);
-        EXPECT_EQ(w.window->PendingStep(), 0);
-    }
+    FocusNotingNotifier noting;
+    SetNotifier(&noting);
+    for (const auto& c : cases)
+        for (int button : {kSaveToUps, kSaveFile}) {
+            SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(button));
+            w.SetPageText(kIddBoot, kRebootBatteryEdit, c.typed);
+            w.SelectPage(kIddBasic);
+            w.Item<QTabWidget>(kTabs)->tabBar()->setFocus();
+            noting.messages.clear();
+            noting.focusAtError.clear();
+            w.Click(button);
+            EXPECT_EQ(w.CurrentTab(), w.TabOf(kIddBoot));
+            EXPECT_TRUE(w.Page(kIddBoot)->isVisible());
+            EXPECT_FALSE(w.Page(kIddBasic)->isVisible());
+            EXPECT_EQ(noting.ErrorTexts(), std::vector<std::string>{c.message});
+            EXPECT_EQ(noting.focusAtError, std::vector<QWidget*>{edit});
+            EXPECT_EQ(QApplication::focusWidget(), edit);
+            EXPECT_EQ(edit->selectedText(), c.typed);
+            EXPECT_EQ(w.window->PendingStep(), 0);
+        }
+    SetNotifier(&notifier);
     EXPECT_EQ(w.window->fileDialogs, dialogs);
     EXPECT_TRUE(w.Since(mark).empty());
-    w.SetPageText(kIddBoot, kRebootBatteryEdit, "70");
+    w.SetPageText(kIddBoot, kRebootBatteryEdit, "50");
 }
 
 TEST_F(ConnectedWindowTest, RestoreSendsDAndReadsAgain) {
