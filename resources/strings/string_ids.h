@@ -226,6 +226,9 @@ inline constexpr int kIdsNothingToSave = 313;
 inline constexpr int kIdsProgressReading = 314;
 inline constexpr int kIdsProgressWriting = 315;
 inline constexpr int kIdsVersionFormat = 316;
+// The In/Out page: the tooltip of the frequency range's value box when the UPS holds a value that
+// the model's list does not offer ("%s": the UPS's value).
+inline constexpr int kIdsValueNotOffered = 317;
 
 // Every id of the string table, in increasing order.
 // clang-format off
@@ -267,7 +270,7 @@ inline constexpr std::array kAllStringIds = {
     kIdsPromptWholeNumberRange, kIdsPromptMaxCharacters, kIdsPromptSelectChoice, kIdsPromptDate,
     kIdsLabelAndText, kIdsAccessibleCurrentValue, kIdsAccessibleUpDown, kIdsCommandTooLongForLink,
     kIdsCommandControlCharacter, kIdsCommandNotInCodePage, kIdsSettingsLeftOut, kIdsNothingToSave,
-    kIdsProgressReading, kIdsProgressWriting, kIdsVersionFormat};
+    kIdsProgressReading, kIdsProgressWriting, kIdsVersionFormat, kIdsValueNotOffered};
 // clang-format on
 
 }  // namespace varnel

@@ -230,6 +230,7 @@ extern const std::vector<StringEntry> kStringsEnglish = {
     {kIdsProgressReading, "Reading the settings %d/%d"},
     {kIdsProgressWriting, "Writing the settings %d/%d"},
     {kIdsVersionFormat, "Version %s"},
+    {kIdsValueNotOffered, "The UPS holds %s, which this model's list does not offer"},
 };
 
 }  // namespace varnel

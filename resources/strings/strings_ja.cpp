@@ -214,6 +214,7 @@ extern const std::vector<StringEntry> kStringsJapanese = {
     {kIdsProgressReading, "設定を読み込み中 %d/%d"},
     {kIdsProgressWriting, "設定を書き込み中 %d/%d"},
     {kIdsVersionFormat, "バージョン %s"},
+    {kIdsValueNotOffered, "UPSの設定値は %s ですが、この機種の選択肢にはありません"},
 };
 
 }  // namespace varnel

@@ -204,6 +204,7 @@ extern const std::vector<StringEntry> kStringsChinese = {
     {kIdsProgressReading, "正在读取设置 %d/%d"},
     {kIdsProgressWriting, "正在写入设置 %d/%d"},
     {kIdsVersionFormat, "版本 %s"},
+    {kIdsValueNotOffered, "UPS的设定值为 %s，但此型号的选项中没有该值"},
 };
 
 }  // namespace varnel

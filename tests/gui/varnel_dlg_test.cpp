@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -666,6 +667,21 @@ TEST_F(WindowTest, RefusedWriteReadsOnlyTheValueBoxesAndRefusedRestoreSays135) {
     EXPECT_EQ(notifier.ErrorTexts(),
               (std::vector<std::string>{
                   "The command to return all the UPS settings to default settings failed."}));
+}
+
+// A model no family row knows offers only "Normal Range" while its UPS holds "1": Auto Connect
+// reads through without a message box (the read after a save is the same step); the frequency
+// range's value box names the UPS's value in its tooltip.
+TEST_F(WindowTest, AFrequencyRangeTheModelDoesNotOfferHoldsUpNoRead) {
+    Harness h("zc-dk", {"--answer", "Si ?=VX1500"});
+    ASSERT_TRUE(h.Connect());
+    EXPECT_EQ(h.Text(kModel), "VX1500");
+    EXPECT_TRUE(notifier.messages.empty()) << notifier.messages[0].text;
+    EXPECT_EQ(h.PageText(kIddInOut, 1085), "");
+    EXPECT_EQ(h.PageItem(kIddInOut, 1085)->toolTip(),
+              "The UPS holds 1, which this model's list does not offer");
+    EXPECT_EQ(h.PageItem<QComboBox>(kIddInOut, 1096)->currentIndex(), -1);
+    EXPECT_EQ(h.PageText(kIddBasic, kSensitivityBox), "Low");  // the other rows are shown
 }
 
 TEST_F(WindowTest, ExceptionsOfAStepAreLoggedNotShown) {
