@@ -329,6 +329,7 @@ void CVarnelDlg::OnTimer(int step) {
 }
 
 void CVarnelDlg::ShowProgress(int formatId, size_t done, size_t total) {
+    if (!progressPace_.Due(done, total)) return;
     const std::string text = FormatMessage(
         LoadString(formatId), {static_cast<long long>(done + 1), static_cast<long long>(total)});
     DialogItem<QLineEdit>(this, kIdStatus)->setText(QString::fromStdString(text));
