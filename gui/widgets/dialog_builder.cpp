@@ -318,8 +318,7 @@ int LineHeight(const QFont& face) {
         return static_cast<int16_t>((static_cast<uint8_t>(os2[at]) << 8) |
                                     static_cast<uint8_t>(os2[at + 1]));
     };
-    const int typographic =
-        qRound((field(68) - field(70)) * raw.pixelSize() / raw.unitsPerEm());
+    const int typographic = qRound((field(68) - field(70)) * raw.pixelSize() / raw.unitsPerEm());
     return typographic > 0 ? std::min(height, typographic) : height;
 }
 
@@ -344,8 +343,8 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
     const int letters =
         metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     int height = 0;
-    for (const QString& family : font.families().isEmpty() ? QStringList{font.family()}
-                                                           : font.families()) {
+    for (const QString& family :
+         font.families().isEmpty() ? QStringList{font.family()} : font.families()) {
         QFont face(font);
         face.setFamilies({family});
         height = std::max(height, LineHeight(face));

@@ -29,10 +29,10 @@ TEST(RepaintPaceTest, ShowsTheFirstAndLastStepAndBetweenThemAFewASecond) {
         uint32_t stepMs;
         std::vector<size_t> shown;
     } cases[] = {
-        {48, 0, {0, 47}},                        // a fast link: the ends only
-        {48, 1, {0, 47}},                        // 48 ms in all
+        {48, 0, {0, 47}},  // a fast link: the ends only
+        {48, 1, {0, 47}},  // 48 ms in all
         {48, 100, {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 42, 45, 47}},
-        {4, 300, {0, 1, 2, 3}},                  // a slow link: every step
+        {4, 300, {0, 1, 2, 3}},  // a slow link: every step
         {1, 0, {0}},
         {2, 0, {0, 1}},
     };

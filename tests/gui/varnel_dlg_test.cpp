@@ -421,7 +421,7 @@ TEST_F(ConnectedWindowTest, AValidationFailureChoosesThePageAndPutsTheFocusOnThe
         const char* message;
     } cases[] = {
         {"abc", "Reboot Battery Level (%): Enter a whole number."},  // the data exchange
-        {"150", "Invalid value : Reboot Battery level"},              // the row's rule
+        {"150", "Invalid value : Reboot Battery level"},             // the row's rule
     };
     const int dialogs = w.window->fileDialogs;
     const size_t mark = w.Mark();
@@ -808,11 +808,13 @@ protected:
             area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
             area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
             const QList<QWidget*> shown = Shown(*page);
-            const auto lowest = std::max_element(
-                shown.begin(), shown.end(),
-                [](QWidget* a, QWidget* b) { return a->geometry().bottom() < b->geometry().bottom(); });
+            const auto lowest =
+                std::max_element(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) {
+                    return a->geometry().bottom() < b->geometry().bottom();
+                });
             ASSERT_NE(lowest, shown.end());
-            const QPoint bottom = (*lowest)->mapTo(area->viewport(), (*lowest)->rect().bottomLeft());
+            const QPoint bottom =
+                (*lowest)->mapTo(area->viewport(), (*lowest)->rect().bottomLeft());
             EXPECT_TRUE(area->viewport()->rect().contains(bottom))
                 << (*lowest)->objectName().toStdString() << " ends at " << bottom.y()
                 << " in an area " << area->viewport()->height() << " high";

@@ -230,12 +230,10 @@ TEST(DialogTemplatesTest, EveryTextFitsItsControlInEveryLanguage) {
             for (const auto& c : t.controls) {
                 QWidget* w = DialogItem(&dialog, c.id);
                 const QSize need = TextNeed(w);
-                EXPECT_LE(need.width(), w->width())
-                    << Where(t, c) << " in " << font.name << ": \"" << c.text.In(font.language)
-                    << "\"";
-                EXPECT_LE(need.height(), w->height())
-                    << Where(t, c) << " in " << font.name << ": \"" << c.text.In(font.language)
-                    << "\"";
+                EXPECT_LE(need.width(), w->width()) << Where(t, c) << " in " << font.name << ": \""
+                                                    << c.text.In(font.language) << "\"";
+                EXPECT_LE(need.height(), w->height()) << Where(t, c) << " in " << font.name
+                                                      << ": \"" << c.text.In(font.language) << "\"";
             }
         }
     }

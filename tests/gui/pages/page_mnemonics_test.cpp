@@ -69,8 +69,8 @@ TEST_F(PageMnemonicsTest, ARowLabelsMnemonicMovesTheFocusAndChangesNoSetting) {
     // A UPS that has every row of these pages enabled, with values that check a radio button
     // other than the first of each radio row, where a click of the label's buddy would change it.
     const std::map<std::string, std::string> values = {
-        {"BsBa", "1"},         {"SS", "2"},           {"BUT", ":060"},       {"AMaAMb", "1"},
-        {"DRY_SIGNAL1", "2"},  {"DRY_SIGNAL2", "4"},  {"DRY_SIGNAL3", "8"},  {"TSS", "2"},
+        {"BsBa", "1"},        {"SS", "2"},          {"BUT", ":060"},      {"AMaAMb", "1"},
+        {"DRY_SIGNAL1", "2"}, {"DRY_SIGNAL2", "4"}, {"DRY_SIGNAL3", "8"}, {"TSS", "2"},
     };
     const struct {
         const char* page;
@@ -102,12 +102,12 @@ TEST_F(PageMnemonicsTest, ARowLabelsMnemonicMovesTheFocusAndChangesNoSetting) {
                 if (letter.isNull() || !label->buddy()) continue;
                 SCOPED_TRACE(label->text().toStdString());
                 EXPECT_TRUE(label->buddy()->isEnabled()) << "the UPS does not have the row";
-                QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget()
-                                                              : page.get();
-                QTest::keyClick(target, static_cast<Qt::Key>(letter.unicode()),
-                                Qt::AltModifier);
+                QWidget* target =
+                    QApplication::focusWidget() ? QApplication::focusWidget() : page.get();
+                QTest::keyClick(target, static_cast<Qt::Key>(letter.unicode()), Qt::AltModifier);
                 EXPECT_TRUE(FocusIsOnRowOf(*label, QApplication::focusWidget()))
-                    << "the focus is on " << QApplication::focusWidget()->objectName().toStdString();
+                    << "the focus is on "
+                    << QApplication::focusWidget()->objectName().toStdString();
                 for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
                     EXPECT_FALSE(button->isDown()) << button->objectName().toStdString();
                 if (qobject_cast<QAbstractButton*>(label->buddy())) ++toButtons;
