@@ -16,9 +16,9 @@
 // copies the control into its variable; the first field that fails gets the keyboard focus (its
 // tab page chosen, its text selected), tells the user which field it is and what it expects
 // (through TheNotifier(), e.g. "Reboot Delay Time (sec.): Enter a whole number between 0 and
-// 999."), and makes Ok() false; the calls
-// after it change nothing, so the variables of the fields after the failing one keep their
-// values, as the framework's exchange stops at the first failure.
+// 999."), and makes Ok() false; the calls after it change nothing, so the variables of the fields
+// after the failing one keep their values, as the framework's exchange stops at the first
+// failure.
 //
 // Calling an exchange with an id that the dialog lacks, or that is of a kind the exchange cannot
 // handle, is a programming error and throws std::invalid_argument.
