@@ -203,15 +203,14 @@ void CVarnelDlg::CreatePages() {
     auto* tabs = DialogItem<QTabWidget>(this, kIdTabs);
     const auto& table = PageTable();
     for (size_t i = 0; i < table.size(); ++i) {
-        // Each page fills its area and grows with it, but never gets smaller than its template:
-        // in a smaller area it scrolls.
+        // Each page fills its area and grows with it, but never gets smaller than what it shows
+        // (its minimum size hint): in a smaller area it scrolls, as far as its last control.
         auto* area = new QScrollArea(tabs);
         CUpsTabBase* page = table[i].create(area);
         Q_ASSERT(page->TemplateId() == table[i].templateId);
         const int id = kFirstPageId + static_cast<int>(i);
         page->setObjectName(QString::number(id));
         SetControlId(page, id);
-        page->setMinimumSize(page->size());
         area->setWidget(page);
         area->setWidgetResizable(true);
         // The area adds nothing to see and no stop of its own in the tab chain.
@@ -330,6 +329,7 @@ void CVarnelDlg::OnTimer(int step) {
 }
 
 void CVarnelDlg::ShowProgress(int formatId, size_t done, size_t total) {
+    if (!progressPace_.Due(done, total)) return;
     const std::string text = FormatMessage(
         LoadString(formatId), {static_cast<long long>(done + 1), static_cast<long long>(total)});
     DialogItem<QLineEdit>(this, kIdStatus)->setText(QString::fromStdString(text));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "binders/ups_setting_tab_page.h"
+#include "gui/repaint_pace.h"
 #include "layout/wnd_resizer.h"
 
 class QScrollArea;
@@ -89,6 +90,8 @@ private:
     bool ValidateAllPages();
     // Copies the port, model and status texts into their boxes.
     void UpdateControls();
+    // Shows the progress of a read or write in the status line and lets the window paint, at
+    // the pace of progressPace_.
     void ShowProgress(int formatId, size_t done, size_t total);
     QString FileFilter() const;
 
@@ -97,6 +100,8 @@ private:
     QString modelText_;
     std::string firmwareText_;
     QString statusText_;
+    // Which progress steps of a read or write are painted.
+    RepaintPace progressPace_;
     UpsSettingPages pages_;
     // The scroll area each page sits in, as the tab control's page, in tab order.
     std::vector<QScrollArea*> pageAreas_;

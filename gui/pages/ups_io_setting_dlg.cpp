@@ -2,12 +2,16 @@
 
 #include <QComboBox>
 #include <QStringList>
+#include <set>
 
+#include "base/text.h"
 #include "binders/hfs_builders.h"
 #include "gui/widgets/spin_button.h"
+#include "items/function_set.h"
 #include "model/current_model.h"
 #include "model/ups_model.h"
 #include "resources/strings/string_ids.h"
+#include "resources/strings/strings.h"
 
 namespace varnel {
 namespace {
@@ -46,25 +50,33 @@ constexpr int kTenthsHighest = 264;
 // nothing at all. While no entry is chosen the row makes no setting text, and then it is neither
 // checked nor written: it never holds back the page's other rows and never sends a value the
 // operator did not choose. A value from the UPS that the list lacks chooses no entry; the
-// current-value box still shows it. When the list offers entries, that value is also reported
-// as an invalid setting value, as for any value list; without entries there is nothing to offer
-// and the combobox stays disabled.
+// current-value box still shows what its converter makes of it. When the list offers entries,
+// that value is also reported as an invalid setting value, as for any value list, unless the row
+// says it reports none (the frequency range, whose converter never reports an error): then a
+// note names the UPS's value, for the value box's tooltip. Without entries there is nothing to
+// offer and the combobox stays disabled.
 template <typename Binder>
 class CHFSModelChoice : public Binder {
 public:
-    explicit CHFSModelChoice(bool offersEntries) : offersEntries(offersEntries) {}
+    CHFSModelChoice(const CString& values, bool reportsUnlisted, CString* note)
+        : offered(SplitValues(values)), reportsUnlisted(reportsUnlisted), note(note) {}
 
-    void Enable(bool flag) override { Binder::Enable(flag && offersEntries); }
+    void Enable(bool flag) override { Binder::Enable(flag && !offered.empty()); }
     void SetUIValue(const CString& text) override {
         try {
             Binder::SetUIValue(text);
         } catch (ErrorCode) {
             IStringConverter<int>* data = this->GetDataConverter();
             if (data && data->Target() != skippedListTarget) *data->Target() = -1;
-            if (offersEntries) throw;
+            if (!offered.empty() && reportsUnlisted) throw;
         }
     }
+    void ClearView() override {
+        Binder::ClearView();
+        if (note) note->clear();
+    }
     void UIfromFS(bool setControls) override {
+        if (note) *note = NoteFor(this->GetFS());
         try {
             Binder::UIfromFS(setControls);
         } catch (ErrorCode) {
@@ -79,6 +91,19 @@ public:
     bool IsValid() override { return !IsChosen() || Binder::IsValid(); }
 
 private:
+    static std::set<CString> SplitValues(const CString& values) {
+        std::set<CString> split;
+        for (const QString& value : QString::fromStdString(values).split(';', Qt::SkipEmptyParts))
+            split.insert(value.toStdString());
+        return split;
+    }
+    // What the UPS holds, when the list does not offer it.
+    CString NoteFor(CFunctionSet* item) const {
+        if (!item || !item->IsSupported() || item->GetValue().empty() ||
+            offered.contains(item->GetValue()))
+            return {};
+        return FormatMessage(LoadString(kIdsValueNotOffered), {item->GetValue()});
+    }
     bool IsChosen() {
         try {
             this->GetUIValue();
@@ -88,22 +113,26 @@ private:
         }
     }
 
-    bool offersEntries;
+    std::set<CString> offered;
+    bool reportsUnlisted;
+    CString* note;
 };
 
 // Makes a model-choice row over the page's index variable and the ";"-separated values of the
-// combobox's entries, in entry order.
+// combobox's entries, in entry order. A row with a note reports no value the list lacks, but
+// names it in the note.
 template <typename Binder>
 class CHFSModelChoiceBuilder : public CHFSBuilder {
 public:
     CHFSModelChoiceBuilder(CString key, std::unique_ptr<DisplayConverter> display, IControl* combo,
-                           int& index, CString values)
+                           int& index, CString values, CString* note = nullptr)
         : CHFSBuilder(std::move(key), std::move(display), {combo}),
           index(index),
-          values(std::move(values)) {}
+          values(std::move(values)),
+          note(note) {}
 
     std::unique_ptr<CHFSBase> Create() override {
-        auto binder = std::make_unique<CHFSModelChoice<Binder>>(!values.empty());
+        auto binder = std::make_unique<CHFSModelChoice<Binder>>(values, note == nullptr, note);
         Setup(*binder);
         binder->SetDataConverter(std::make_unique<CThruListInt>(&index, values));
         return binder;
@@ -112,6 +141,7 @@ public:
 private:
     int& index;
     CString values;
+    CString* note;
 };
 
 CString JoinValue(const CString& list, const CString& value) {
@@ -141,7 +171,8 @@ void CUpsIOSettingDlg::Build() {
     rows.Add(voltageRow);
     // The frequency ranges depend on the model: none before Adjust.
     CHFSModelChoiceBuilder<CHFSNumList<int>> rangeRow(
-        "FS", std::make_unique<CThruString>(&frequencyText), Control(1096), frequencyIndex, "");
+        "FS", std::make_unique<CThruString>(&frequencyText), Control(1096), frequencyIndex, "",
+        &frequencyNote);
     rows.Add(rangeRow);
     CHFSCheckBuilder ecoRow("ECO", std::make_unique<CThruString>(&ecoText), Controls({1103}),
                             false);
@@ -172,8 +203,8 @@ void CUpsIOSettingDlg::Build() {
                  {1101, kIdsTipMomentaryLoss},
                  {1031, kIdsTipPowerSwitchMode}});
 
-    for (CString* text : {&outputVoltageText, &frequencyText, &ecoText, &plugText, &transferText,
-                          &momentaryLossText, &powerSwitchText})
+    for (CString* text : {&outputVoltageText, &frequencyText, &frequencyNote, &ecoText, &plugText,
+                          &transferText, &momentaryLossText, &powerSwitchText})
         text->clear();
     auto* voltages = DlgItem<QComboBox>(1029);
     voltages->clear();
@@ -245,7 +276,7 @@ void CUpsIOSettingDlg::Adjust() {
     }
     CHFSModelChoiceBuilder<CHFSNumeric<int>> rangeRow(
         "FS", std::make_unique<CThruTableString>(&frequencyText, rangeTable), Control(1096),
-        frequencyIndex, rangeValues);
+        frequencyIndex, rangeValues, &frequencyNote);
     rows.Add(rangeRow);
 
     rows.Enable(true);
@@ -256,6 +287,7 @@ void CUpsIOSettingDlg::DoDataExchange(DataExchange& dx) {
     dx.Text(1023, outputVoltageText);
     dx.ComboIndex(1029, outputVoltageIndex);
     dx.Text(1085, frequencyText);
+    if (!dx.Saving()) DlgItem(1085)->setToolTip(QString::fromStdString(frequencyNote));
     dx.ComboIndex(1096, frequencyIndex);
     dx.Text(1088, ecoText);
     dx.Text(1094, plugText);

@@ -27,6 +27,9 @@ protected:
 private:
     CString outputVoltageText;
     CString frequencyText;
+    // The tooltip of the frequency range's value box: the UPS's value when the model's list does
+    // not offer it, else empty.
+    CString frequencyNote;
     CString ecoText;
     CString plugText;
     CString transferText;

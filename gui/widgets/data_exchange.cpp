@@ -16,6 +16,7 @@
 #include "base/notifier.h"
 #include "base/text.h"
 #include "gui/widgets/dialog_builder.h"
+#include "gui/widgets/qt_control.h"
 #include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"
 
@@ -69,12 +70,11 @@ QWidget* DataExchange::Control(int id) const {
 }
 
 void DataExchange::Fail(QWidget* control, const std::string& prompt) {
+    // The field in view and in hand first, so the message box stands over what it names.
+    FocusControl(control);
     const std::string field = FieldName(control).toStdString();
     TheNotifier().ShowError(
         field.empty() ? prompt : FormatMessage(LoadString(kIdsLabelAndText), {field, prompt}));
-    control->setFocus(Qt::OtherFocusReason);
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
-    if (auto* spinBox = qobject_cast<QAbstractSpinBox*>(control)) spinBox->selectAll();
     ok_ = false;
 }
 

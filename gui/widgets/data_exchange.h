@@ -13,11 +13,12 @@
 //     }
 //
 // With save false every call copies the variable into its control. With save true every call
-// copies the control into its variable; the first field that fails tells the user which field
-// it is and what it expects (through TheNotifier(), e.g. "Reboot Delay Time (sec.): Enter a
-// whole number between 0 and 999."), gets the keyboard focus, and makes Ok() false; the calls
-// after it change nothing, so the variables of the fields after the failing one keep their
-// values, as the framework's exchange stops at the first failure.
+// copies the control into its variable; the first field that fails gets the keyboard focus (its
+// tab page chosen, its text selected), tells the user which field it is and what it expects
+// (through TheNotifier(), e.g. "Reboot Delay Time (sec.): Enter a whole number between 0 and
+// 999."), and makes Ok() false; the calls after it change nothing, so the variables of the fields
+// after the failing one keep their values, as the framework's exchange stops at the first
+// failure.
 //
 // Calling an exchange with an id that the dialog lacks, or that is of a kind the exchange cannot
 // handle, is a programming error and throws std::invalid_argument.
@@ -70,7 +71,7 @@ private:
     QWidget* Control(int id) const;
     // Loads the number into the edit and returns nullptr, or returns the edit to read when saving.
     QLineEdit* IntEdit(int id, int value);
-    // Reports the failure of a field: the message, then the focus on the control.
+    // Reports the failure of a field: the focus on the control, then the message.
     void Fail(QWidget* control, const std::string& prompt);
     // A radio or combobox index outside the range asks the user to choose.
     void CheckChoice(QWidget* control, int index, int minimum, int maximum);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -14,8 +15,11 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -209,8 +213,33 @@ const DialogControl* UnitAfter(const RowMembers& members, size_t i) {
     return nullptr;
 }
 
+// A row label's mnemonic moves the focus to its row and never acts on the row: a label hands a
+// check box or radio button buddy a click, which would change a setting behind the operator's
+// back. The focus goes to the row's checked radio button (the one the arrow keys move from),
+// else to the buddy itself.
+class MnemonicFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A label receives the shortcut events of its own mnemonic only.
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (!label || event->type() != QEvent::Shortcut || !label->buddy())
+            return QObject::eventFilter(watched, event);
+        QWidget* target = label->buddy();
+        if (auto* radio = qobject_cast<QRadioButton*>(target))
+            if (QButtonGroup* group = radio->group(); group && group->checkedButton())
+                target = group->checkedButton();
+        if (target->focusPolicy() != Qt::NoFocus) target->setFocus(Qt::ShortcutFocusReason);
+        label->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        return true;
+    }
+};
+
 // Ties every row's controls to the label that names them (see the header).
 void NameRows(const DialogTemplate& t, QWidget* dialog, Language language) {
+    auto* mnemonics = new MnemonicFocus(dialog);
     std::map<int, RowMembers> rows;
     for (const auto& control : t.controls)
         if (control.label != 0) rows[control.label].push_back(&control);
@@ -224,7 +253,10 @@ void NameRows(const DialogTemplate& t, QWidget* dialog, Language language) {
         const DialogControl* buddy = nullptr;
         if (auto* labelWidget = DialogItem<QLabel>(dialog, labelId)) {
             buddy = RowBuddy(members);
-            if (buddy) labelWidget->setBuddy(DialogItem(dialog, buddy->id));
+            if (buddy) {
+                labelWidget->setBuddy(DialogItem(dialog, buddy->id));
+                labelWidget->installEventFilter(mnemonics);
+            }
         }
 
         QString editName;  // the name of the edit that a following spin steps
@@ -254,7 +286,9 @@ void NameRows(const DialogTemplate& t, QWidget* dialog, Language language) {
                     } else if (const DialogControl* unit = UnitAfter(members, i)) {
                         fieldName = labelText + ' ' + Text(unit->text, language);
                         name = fieldName;
-                    } else if (&member != buddy) {
+                    } else {
+                        // Also the buddy: named after the label by the toolkit, it would keep
+                        // a parenthesised mnemonic ("応答(P)").
                         name = labelText;
                     }
                     editName = fieldName;
@@ -267,13 +301,55 @@ void NameRows(const DialogTemplate& t, QWidget* dialog, Language language) {
     }
 }
 
+// The height of a line of the face, as dialog units count it: its ascent and descent. A face
+// made for Chinese characters sets them on a square of one em and puts the room between lines
+// into its ascent and descent (Noto Sans CJK: 1.45 em); counted whole, it would make every dialog
+// a third taller than with a Latin face and the main window taller than a laptop screen. Such a
+// face counts with the ascent and descent of its typographic metrics, which leave that room out.
+int LineHeight(const QFont& face) {
+    const int height = QFontMetrics(face).height();
+    const QRawFont raw = QRawFont::fromFont(face);
+    if (!raw.isValid() || !raw.supportsCharacter(QChar(0x6C34)) || raw.unitsPerEm() <= 0)
+        return height;  // no Chinese characters (0x6C34: "water")
+    // OS/2 table: sTypoAscender at byte 68, sTypoDescender (negative) at 70, big-endian.
+    const QByteArray os2 = raw.fontTable("OS/2");
+    if (os2.size() < 72) return height;
+    auto field = [&os2](int at) {
+        return static_cast<int16_t>((static_cast<uint8_t>(os2[at]) << 8) |
+                                    static_cast<uint8_t>(os2[at + 1]));
+    };
+    const int typographic = qRound((field(68) - field(70)) * raw.pixelSize() / raw.unitsPerEm());
+    return typographic > 0 ? std::min(height, typographic) : height;
+}
+
+// Labels, buttons and group boxes with a mnemonic that no row named are known by their own text
+// without it; the toolkit would only drop the "&" and leave the "(A)" of "自動接続(&A)" to be read
+// aloud. Texts without a mnemonic keep the toolkit's naming, which follows a text set later.
+void NameByOwnText(const DialogTemplate& t, QWidget* dialog, Language language) {
+    for (const auto& control : t.controls) {
+        QWidget* widget = DialogItem(dialog, control.id);
+        const QString text = Text(control.text, language);
+        if (!text.contains('&') || !widget->accessibleName().isEmpty()) continue;
+        if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget) ||
+            qobject_cast<QGroupBox*>(widget))
+            widget->setAccessibleName(StripMnemonic(text));
+    }
+}
+
 }  // namespace
 
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
     const QFontMetrics metrics(font);
     const int letters =
         metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    return {(letters / 26 + 1) / 2, metrics.height()};
+    int height = 0;
+    for (const QString& family :
+         font.families().isEmpty() ? QStringList{font.family()} : font.families()) {
+        QFont face(font);
+        face.setFamilies({family});
+        height = std::max(height, LineHeight(face));
+    }
+    return {(letters / 26 + 1) / 2, height};
 }
 
 QRect MapDialogRect(const DialogRect& rect, DialogBaseUnits base) {
@@ -320,6 +396,7 @@ DialogBaseUnits BuildDialog(QWidget* dialog, const DialogTemplate& t, Language l
     MakeRadioGroups(t, dialog);
     AttachSpins(t, dialog);
     NameRows(t, dialog, language);
+    NameByOwnText(t, dialog, language);
     dialog->resize(MapDialogSize(t.width, t.height, base));
     if (!t.caption.Empty()) dialog->setWindowTitle(Text(t.caption, language));
     return base;

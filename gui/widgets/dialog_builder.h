@@ -22,11 +22,14 @@
 //
 // Rows and screen readers: a control whose row names a static label becomes that label's buddy
 // when it is the row's first input (edit, combobox, check box, radio button, date picker, push
-// button; a read-only edit when the row has no input). The other controls of the row get an
-// accessible name from the label: "<label>, current value" for a read-only edit, "<label>:
-// <text>" for a check box or radio button, "<label> <unit>" for an edit followed by a unit label
-// such as "(sec.)", "<edit's name>, up-down" for a spin. Labels keep their own names. The same
-// label text is each control's field name, used by the data exchange to tell the user which
+// button; a read-only edit when the row has no input). The label's mnemonic only moves the focus
+// there (to the checked radio button of a radio row), so a key never changes a setting. The
+// controls of the row get an accessible name from the label: "<label>, current value" for a
+// read-only edit, "<label>: <text>" for a check box or radio button, "<label> <unit>" for an edit
+// followed by a unit label such as "(sec.)", "<edit's name>, up-down" for a spin, the label for
+// another edit or a combobox. Names never hold a mnemonic: neither "&" nor the parenthesised
+// "(&P)" of Japanese and Chinese texts, also for labels and buttons named by their own text. The
+// same label text is each control's field name, used by the data exchange to tell the user which
 // field is wrong.
 
 #include <QFont>
@@ -40,8 +43,12 @@
 namespace varnel {
 
 // The dialog base units of a font, as the window system computes them: the average width of the
-// 52 Latin letters and the font height, in pixels. A dialog unit is a quarter of the first
-// horizontally and an eighth of the second vertically.
+// 52 Latin letters and the height of a line (ascent and descent), in pixels. A dialog unit is a
+// quarter of the first horizontally and an eighth of the second vertically. The height is the
+// tallest line of the font's faces; a face with Chinese characters counts without the room
+// between lines that its ascent and descent include (Noto Sans CJK: one em instead of 1.45), so
+// that a Japanese or Chinese dialog is no taller than an English one and the main window fits a
+// laptop screen.
 struct DialogBaseUnits {
     int x = 0;
     int y = 0;

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 
 namespace varnel {
 namespace {
@@ -25,9 +26,20 @@ void CQtControl::Enable(bool on) {
 
 bool CQtControl::IsEnabled() const { return widget && widget->isEnabled(); }
 
-void CQtControl::SetFocus() {
-    if (widget) widget->setFocus(Qt::OtherFocusReason);
+void FocusControl(QWidget* control) {
+    if (!control) return;
+    for (QWidget* above = control->parentWidget(); above; above = above->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(above))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(control)) tabs->setCurrentIndex(i);
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(control))
+        spin->selectAll();
+    else if (QLineEdit* edit = EditOf(control))
+        edit->selectAll();
 }
+
+void CQtControl::SetFocus() { FocusControl(widget); }
 
 bool CQtControl::GetCheck() const {
     auto* button = qobject_cast<QAbstractButton*>(widget.data());

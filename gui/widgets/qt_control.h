@@ -31,6 +31,11 @@ private:
     QPointer<QWidget> widget;
 };
 
+// Gives the control the keyboard focus where the user finds it: the tab page that holds it is
+// chosen first (on a hidden or disabled page a control takes no focus), then the control gets the
+// focus with its text selected, so that typing replaces what was wrong.
+void FocusControl(QWidget* control);
+
 // The controls of one page: one adapter per widget, kept as long as the page.
 class CQtControls {
 public:

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <algorithm>
 #include <stdexcept>
 
 #include "base/notifier.h"
@@ -32,11 +33,13 @@ constexpr unsigned kAnchorRightCentred = kAnchorRight | kAnchorCentreVertically;
 
 CUpsTabBase::CUpsTabBase(int templateId, QWidget* parent)
     : QWidget(parent), templateId(templateId) {
-    if (!BuildDialog(this, templateId))
-        throw std::invalid_argument("no dialog template " + std::to_string(templateId));
-    // The marks are found when they are painted, so a static whose text changes follows.
-    for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-        label->installEventFilter(this);
+    const DialogTemplate* t = FindDialogTemplate(templateId);
+    if (!t) throw std::invalid_argument("no dialog template " + std::to_string(templateId));
+    baseUnits = BuildDialog(this, *t);
+    // The marks are found when they are painted, so a static whose text changes follows; a
+    // control shown or hidden changes what the page needs.
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->installEventFilter(this);
 }
 
 CUpsTabBase::~CUpsTabBase() = default;
@@ -88,7 +91,28 @@ void CUpsTabBase::PaintMark(QLabel* label) {
 bool CUpsTabBase::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint)
         if (auto* label = qobject_cast<QLabel*>(watched)) PaintMark(label);
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        updateGeometry();
     return QWidget::eventFilter(watched, event);
+}
+
+QSize CUpsTabBase::minimumSizeHint() const {
+    const DialogTemplate& t = *FindDialogTemplate(templateId);
+    // In dialog units, so the size depends neither on where the layout has moved the controls
+    // nor on how far it has stretched them.
+    int left = t.width, top = t.height, right = 0, bottom = 0;
+    for (const auto& control : t.controls) {
+        const QWidget* widget = DlgItem(control.id);
+        if (!widget || widget->isHidden()) continue;
+        left = std::min(left, control.rect.x);
+        top = std::min(top, control.rect.y);
+        right = std::max(right, control.rect.Right());
+        bottom = std::max(bottom, control.rect.Bottom());
+    }
+    if (right == 0) return {};
+    // The margin left of and above the controls, again right of and below them.
+    return MapDialogSize(std::min(t.width, right + left), std::min(t.height, bottom + top),
+                         baseUnits);
 }
 
 void CUpsTabBase::AttachLayout() {

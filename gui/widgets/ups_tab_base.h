@@ -88,6 +88,12 @@ public:
     // Whether a text is the red mark.
     static bool IsRedMark(const QString& text);
 
+    // The least size that shows every control the page shows, with the margins of the template
+    // around them, never more than the template's size: a page area that small shows all of it,
+    // and one that is smaller scrolls no further than the last control. It follows the controls
+    // the page shows or hides.
+    QSize minimumSizeHint() const override;
+
 protected:
     // Moves the page's data variables to and from their controls.
     virtual void DoDataExchange(DataExchange& dx) = 0;
@@ -137,6 +143,8 @@ private:
     void PaintMark(QLabel* label);
 
     const int templateId;
+    // The units the template was built with.
+    DialogBaseUnits baseUnits;
     CWndResizer resizer;
     // The binders point at the control seams, so the collection goes first.
     CQtControls qtControls;

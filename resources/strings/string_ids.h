@@ -228,6 +228,9 @@ inline constexpr int kIdsProgressWriting = 315;
 inline constexpr int kIdsVersionFormat = 316;
 // The link went away during an exchange (the UPS unplugged or switched off).
 inline constexpr int kIdsLinkLost = 317;
+// The In/Out page: the tooltip of the frequency range's value box when the UPS holds a value that
+// the model's list does not offer ("%s": the UPS's value).
+inline constexpr int kIdsValueNotOffered = 318;
 
 // Every id of the string table, in increasing order.
 // clang-format off
@@ -269,7 +272,7 @@ inline constexpr std::array kAllStringIds = {
     kIdsPromptWholeNumberRange, kIdsPromptMaxCharacters, kIdsPromptSelectChoice, kIdsPromptDate,
     kIdsLabelAndText, kIdsAccessibleCurrentValue, kIdsAccessibleUpDown, kIdsCommandTooLongForLink,
     kIdsCommandControlCharacter, kIdsCommandNotInCodePage, kIdsSettingsLeftOut, kIdsNothingToSave,
-    kIdsProgressReading, kIdsProgressWriting, kIdsVersionFormat, kIdsLinkLost};
+    kIdsProgressReading, kIdsProgressWriting, kIdsVersionFormat, kIdsLinkLost, kIdsValueNotOffered};
 // clang-format on
 
 }  // namespace varnel

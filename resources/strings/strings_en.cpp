@@ -233,6 +233,7 @@ extern const std::vector<StringEntry> kStringsEnglish = {
     {kIdsLinkLost,
      "The connection to the UPS was lost (unplugged or switched off). Check the cable and the UPS, "
      "then connect again."},
+    {kIdsValueNotOffered, "The UPS holds %s, which this model's list does not offer"},
 };
 
 }  // namespace varnel

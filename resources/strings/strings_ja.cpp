@@ -217,6 +217,7 @@ extern const std::vector<StringEntry> kStringsJapanese = {
     {kIdsLinkLost,
      "UPSとの接続が失われました（ケーブルが抜けたか、電源が切れました）。ケーブルとUPSを確認してか"
      "ら、もう一度接続してください。"},
+    {kIdsValueNotOffered, "UPSの設定値は %s ですが、この機種の選択肢にはありません"},
 };
 
 }  // namespace varnel

@@ -205,6 +205,7 @@ extern const std::vector<StringEntry> kStringsChinese = {
     {kIdsProgressWriting, "正在写入设置 %d/%d"},
     {kIdsVersionFormat, "版本 %s"},
     {kIdsLinkLost, "与UPS的连接已断开（电缆被拔出或UPS已关闭）。请检查电缆和UPS，然后重新连接。"},
+    {kIdsValueNotOffered, "UPS的设定值为 %s，但此型号的选项中没有该值"},
 };
 
 }  // namespace varnel

@@ -9,11 +9,14 @@
 #include <sys/resource.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +33,7 @@
 #include "base/notifier.h"
 #include "gui/about_dlg.h"
 #include "gui/desktop_program.h"
+#include "gui/pages/ups_basic_setting_dlg.h"
 #include "gui/widgets/dialog_builder.h"
 #include "gui/widgets/ups_tab_base.h"
 #include "items/function_set.h"
@@ -394,26 +398,57 @@ TEST_F(ConnectedWindowTest, NoToTheConfirmationWritesNothing) {
     h.ClickOnPage(kIddBasic, kSensitivityLow);
 }
 
-TEST_F(ConnectedWindowTest, AValidationFailureSelectsThePageAndAsksNothing) {
+// Records where the keyboard focus is when an error shows.
+class FocusNotingNotifier : public RecordingNotifier {
+public:
+    void ShowError(const std::string& text, const std::string& caption = {}) override {
+        focusAtError.push_back(QApplication::focusWidget());
+        RecordingNotifier::ShowError(text, caption);
+    }
+    std::vector<QWidget*> focusAtError;
+};
+
+// A page other than the first fails its check, while the user is on the first page with the
+// focus on the tab bar: the failing page is chosen and its input has the focus, its text selected,
+// already while the message shows. Nothing is asked, no file dialog opens.
+TEST_F(ConnectedWindowTest, AValidationFailureChoosesThePageAndPutsTheFocusOnTheInput) {
     Harness& w = h;
-    w.SetPageText(kIddBoot, kRebootBatteryEdit, "abc");
+    w.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    auto* edit = w.PageItem<QLineEdit>(kIddBoot, kRebootBatteryEdit);
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"abc", "Reboot Battery Level (%): Enter a whole number."},  // the data exchange
+        {"150", "Invalid value : Reboot Battery level"},             // the row's rule
+    };
     const int dialogs = w.window->fileDialogs;
     const size_t mark = w.Mark();
-    for (int button : {kSaveToUps, kSaveFile}) {
-        w.SelectPage(kIddBasic);
-        notifier.messages.clear();
-        w.Click(button);
-        EXPECT_EQ(w.CurrentTab(), w.TabOf(kIddBoot)) << button;
-        EXPECT_TRUE(w.Page(kIddBoot)->isVisible());
-        EXPECT_FALSE(w.Page(kIddBasic)->isVisible());
-        // The data exchange has said what is wrong; nothing is asked, no file dialog opens.
-        ASSERT_EQ(notifier.messages.size(), 1u) << button;
-        EXPECT_EQ(notifier.messages[0].kind, RecordingNotifier::Message::Error);
-        EXPECT_EQ(w.window->PendingStep(), 0);
-    }
+    FocusNotingNotifier noting;
+    SetNotifier(&noting);
+    for (const auto& c : cases)
+        for (int button : {kSaveToUps, kSaveFile}) {
+            SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(button));
+            w.SetPageText(kIddBoot, kRebootBatteryEdit, c.typed);
+            w.SelectPage(kIddBasic);
+            w.Item<QTabWidget>(kTabs)->tabBar()->setFocus();
+            noting.messages.clear();
+            noting.focusAtError.clear();
+            w.Click(button);
+            EXPECT_EQ(w.CurrentTab(), w.TabOf(kIddBoot));
+            EXPECT_TRUE(w.Page(kIddBoot)->isVisible());
+            EXPECT_FALSE(w.Page(kIddBasic)->isVisible());
+            EXPECT_EQ(noting.ErrorTexts(), std::vector<std::string>{c.message});
+            EXPECT_EQ(noting.focusAtError, std::vector<QWidget*>{edit});
+            EXPECT_EQ(QApplication::focusWidget(), edit);
+            EXPECT_EQ(edit->selectedText(), c.typed);
+            EXPECT_EQ(w.window->PendingStep(), 0);
+        }
+    SetNotifier(&notifier);
     EXPECT_EQ(w.window->fileDialogs, dialogs);
     EXPECT_TRUE(w.Since(mark).empty());
-    w.SetPageText(kIddBoot, kRebootBatteryEdit, "70");
+    w.SetPageText(kIddBoot, kRebootBatteryEdit, "50");
 }
 
 TEST_F(ConnectedWindowTest, RestoreSendsDAndReadsAgain) {
@@ -634,6 +669,21 @@ TEST_F(WindowTest, RefusedWriteReadsOnlyTheValueBoxesAndRefusedRestoreSays135) {
                   "The command to return all the UPS settings to default settings failed."}));
 }
 
+// A model no family row knows offers only "Normal Range" while its UPS holds "1": Auto Connect
+// reads through without a message box (the read after a save is the same step); the frequency
+// range's value box names the UPS's value in its tooltip.
+TEST_F(WindowTest, AFrequencyRangeTheModelDoesNotOfferHoldsUpNoRead) {
+    Harness h("zc-dk", {"--answer", "Si ?=VX1500"});
+    ASSERT_TRUE(h.Connect());
+    EXPECT_EQ(h.Text(kModel), "VX1500");
+    EXPECT_TRUE(notifier.messages.empty()) << notifier.messages[0].text;
+    EXPECT_EQ(h.PageText(kIddInOut, 1085), "");
+    EXPECT_EQ(h.PageItem(kIddInOut, 1085)->toolTip(),
+              "The UPS holds 1, which this model's list does not offer");
+    EXPECT_EQ(h.PageItem<QComboBox>(kIddInOut, 1096)->currentIndex(), -1);
+    EXPECT_EQ(h.PageText(kIddBasic, kSensitivityBox), "Low");  // the other rows are shown
+}
+
 TEST_F(WindowTest, ExceptionsOfAStepAreLoggedNotShown) {
     // The UPS stops answering after its capability words: three reads in a row time out and
     // the read step ends.
@@ -706,30 +756,12 @@ TEST_F(WindowTest, ControlsFollowTheWindowWhenItGrows) {
 
 // --- the window on the screen -----------------------------------------------------------------
 
-// CTest runs this suite on two offscreen screens: 1024x720, what a 1024x768 laptop screen leaves
-// below its panel, and 1600x1200. The window meets two kinds of system font: a Latin one with the
-// CJK faces only as fallback, and, as on Japanese and Chinese desktops, the CJK face itself,
-// whose taller lines make the window 20 % taller.
+// CTest runs this suite on three offscreen screens: 1024x720, what a 1024x768 laptop screen
+// leaves below a panel, 1024x768 and 1600x1200; the window meets each system font of
+// test::kUiFonts. A Japanese or Chinese desktop has the CJK face as its system font, whose lines
+// are a third taller than the Latin font's.
 class ScreenFitTest : public WindowTest {
 protected:
-    struct SystemFont {
-        Language language;
-        const char* family;  // null: the test platform's own font
-    };
-    static constexpr SystemFont kFonts[] = {
-        {Language::English, nullptr},
-        {Language::Japanese, nullptr},
-        {Language::Chinese, nullptr},
-        {Language::Japanese, "Noto Sans CJK JP"},
-        {Language::Chinese, "Noto Sans CJK SC"},
-    };
-
-    ~ScreenFitTest() override { QApplication::setFont(systemFont); }
-    void UseFont(const SystemFont& font) {
-        QFont f = systemFont;
-        if (font.family) f.setFamilies({font.family});
-        QApplication::setFont(f);
-    }
     // The size of a template built in the current language and font.
     static QSize TemplateSize(int templateId) {
         QWidget probe;
@@ -741,26 +773,69 @@ protected:
             if (auto* area = qobject_cast<QScrollArea*>(w)) return area;
         return nullptr;
     }
-    // Every page, its tab chosen, is at least its template's size, and scrolled to its end shows
-    // its bottom edge.
+    // Chooses the page's tab, as the user does.
+    static CUpsTabBase* Choose(Harness& h, IUpsSettingTabPage* p) {
+        auto* page = dynamic_cast<CUpsTabBase*>(p);
+        h.Item<QTabWidget>(kTabs)->setCurrentIndex(h.TabOf(page->TemplateId()));
+        QCoreApplication::processEvents();
+        return page;
+    }
+    // The controls the page shows.
+    static QList<QWidget*> Shown(const CUpsTabBase& page) {
+        QList<QWidget*> shown = page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        shown.removeIf([](const QWidget* w) { return w->isHidden(); });
+        return shown;
+    }
+    // Whether the control lies whole in the part of the page its area shows.
+    static bool InView(const CUpsTabBase& page, const QWidget& control) {
+        const QScrollArea* area = AreaOf(const_cast<CUpsTabBase*>(&page));
+        return area->viewport()->rect().contains(
+            QRect(control.mapTo(area->viewport(), QPoint(0, 0)), control.size()));
+    }
+    // Every page, its tab chosen, scrolls as far as the end of its lowest control and no further:
+    // a page taller than its area is as tall as it needs to be, not as its template.
     static void ExpectEveryPageReachable(Harness& h) {
-        auto* tabs = h.Item<QTabWidget>(kTabs);
         for (IUpsSettingTabPage* p : h.window->Pages()) {
-            auto* page = dynamic_cast<CUpsTabBase*>(p);
-            tabs->setCurrentIndex(h.TabOf(page->TemplateId()));
-            QCoreApplication::processEvents();
+            CUpsTabBase* page = Choose(h, p);
+            SCOPED_TRACE(page->TemplateId());
             QScrollArea* area = AreaOf(page);
             ASSERT_NE(area, nullptr);
-            const QSize full = TemplateSize(page->TemplateId());
-            EXPECT_GE(page->width(), full.width()) << page->TemplateId();
-            EXPECT_GE(page->height(), full.height()) << page->TemplateId();
+            const QSize needed = page->minimumSizeHint();
+            EXPECT_GE(page->width(), needed.width());
+            EXPECT_GE(page->height(), needed.height());
+            if (page->height() > area->viewport()->height()) {
+                EXPECT_EQ(page->height(), needed.height()) << "scrolls into blank space";
+            }
             area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
             area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
-            const QRect shown = area->viewport()->rect();
-            EXPECT_TRUE(shown.contains(page->mapTo(area->viewport(), page->rect().bottomRight())))
-                << page->TemplateId();
+            const QList<QWidget*> shown = Shown(*page);
+            const auto lowest =
+                std::max_element(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) {
+                    return a->geometry().bottom() < b->geometry().bottom();
+                });
+            ASSERT_NE(lowest, shown.end());
+            const QPoint bottom =
+                (*lowest)->mapTo(area->viewport(), (*lowest)->rect().bottomLeft());
+            EXPECT_TRUE(area->viewport()->rect().contains(bottom))
+                << (*lowest)->objectName().toStdString() << " ends at " << bottom.y()
+                << " in an area " << area->viewport()->height() << " high";
         }
-        tabs->setCurrentIndex(0);
+        h.Item<QTabWidget>(kTabs)->setCurrentIndex(0);
+    }
+    // Every page shows every control it has whole, without a scroll bar.
+    static void ExpectEveryPageWhole(Harness& h) {
+        for (IUpsSettingTabPage* p : h.window->Pages()) {
+            CUpsTabBase* page = Choose(h, p);
+            SCOPED_TRACE(page->TemplateId());
+            QScrollArea* area = AreaOf(page);
+            EXPECT_EQ(area->verticalScrollBar()->maximum(), 0)
+                << "a page " << page->minimumSizeHint().height() << " high in an area "
+                << area->viewport()->height() << " high";
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+            for (QWidget* control : Shown(*page))
+                EXPECT_TRUE(InView(*page, *control)) << control->objectName().toStdString();
+        }
+        h.Item<QTabWidget>(kTabs)->setCurrentIndex(0);
     }
     // The bottom row and the status line lie below the tab control, inside the window.
     static void ExpectBottomRowShown(const Harness& h) {
@@ -771,16 +846,12 @@ protected:
             EXPECT_GT(control.top(), tabs.bottom()) << id;
         }
     }
-
-    const QFont systemFont = QApplication::font();
 };
 
 TEST_F(ScreenFitTest, TheWindowOpensOnTheScreenAndAtItsTemplateSizeWhereThatFits) {
-    for (const SystemFont& font : kFonts) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(font.language)) + " " +
-                     (font.family ? font.family : "system font"));
-        ScopedLanguage language(font.language);
-        UseFont(font);
+    for (const test::UiFont& font : test::kUiFonts) {
+        SCOPED_TRACE(font.name);
+        test::ScopedUiFont scoped(font);
         Harness h("");
         ASSERT_TRUE(QTest::qWaitForWindowExposed(h.window.get()));
         const QSize full = TemplateSize(kIddMain);
@@ -788,11 +859,11 @@ TEST_F(ScreenFitTest, TheWindowOpensOnTheScreenAndAtItsTemplateSizeWhereThatFits
         EXPECT_TRUE(available.contains(h.window->frameGeometry()))
             << "frame " << h.window->frameGeometry().height() << " high on a screen "
             << available.height() << " high";
-        // With room for any title bar the window is as it always was.
+        // With room for any title bar the window is as it always was; never larger.
         if (available.height() >= full.height() + 100) {
             EXPECT_EQ(h.window->size(), full);
         } else {
-            EXPECT_LT(h.window->height(), full.height());
+            EXPECT_LE(h.window->height(), full.height());
         }
         EXPECT_EQ(h.window->width(), full.width());
         ExpectBottomRowShown(h);
@@ -800,9 +871,23 @@ TEST_F(ScreenFitTest, TheWindowOpensOnTheScreenAndAtItsTemplateSizeWhereThatFits
     }
 }
 
+// What a laptop screen leaves below its panel shows every page whole, in every language and with
+// either system font; the Basic page also with the "Read Status" rows of the models that have
+// them.
+TEST_F(ScreenFitTest, OnALaptopScreenEveryPageShowsAllItsRows) {
+    for (const test::UiFont& font : test::kUiFonts) {
+        SCOPED_TRACE(font.name);
+        test::ScopedUiFont scoped(font);
+        Harness h("");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(h.window.get()));
+        ExpectEveryPageWhole(h);
+        dynamic_cast<CUpsBasicSettingDlg*>(h.Page(kIddBasic))->ShowReadStatus(true);
+        ExpectEveryPageWhole(h);
+    }
+}
+
 TEST_F(ScreenFitTest, AtItsSmallestTheControlsStayApartAndThePagesScroll) {
-    ScopedLanguage language(Language::Japanese);
-    UseFont(kFonts[3]);
+    test::ScopedUiFont font(test::kUiFonts[3]);  // Japanese, CJK system font
     Harness h("");
     QWidget& w = *h.window;
     const QSize full = TemplateSize(kIddMain);
@@ -826,15 +911,13 @@ TEST_F(ScreenFitTest, AtItsSmallestTheControlsStayApartAndThePagesScroll) {
     // to take the focus.)
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QScrollArea* area = AreaOf(h.Page(kIddBasic));
-    const QRect shown = area->viewport()->rect();
+    CUpsTabBase& basic = *h.Page(kIddBasic);
     for (int id : {1030, 1035}) {
         QWidget* control = h.PageItem(kIddBasic, id);
         control->setEnabled(true);
-        EXPECT_FALSE(shown.contains(control->geometry().translated(h.Page(kIddBasic)->pos())))
-            << id << " in view before it has the focus";
+        EXPECT_FALSE(InView(basic, *control)) << id << " in view before it has the focus";
         control->setFocus();
-        EXPECT_TRUE(shown.contains(control->geometry().translated(h.Page(kIddBasic)->pos()))) << id;
+        EXPECT_TRUE(InView(basic, *control)) << id;
     }
 }
 

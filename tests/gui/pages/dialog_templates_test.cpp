@@ -220,24 +220,30 @@ QSize TextNeed(QWidget* w) {
     return {};
 }
 
+// With the CJK face as system font too, whose lines are taller than the dialog units count.
 TEST(DialogTemplatesTest, EveryTextFitsItsControlInEveryLanguage) {
-    for (const auto& t : AllDialogTemplates())
-        for (const auto& [language, name, suffix] : kUiLanguages) {
+    for (const test::UiFont& font : test::kUiFonts) {
+        test::ScopedUiFont scoped(font);
+        for (const auto& t : AllDialogTemplates()) {
             QWidget dialog;
-            BuildDialog(&dialog, t, language);
+            BuildDialog(&dialog, t, font.language);
             for (const auto& c : t.controls) {
                 QWidget* w = DialogItem(&dialog, c.id);
                 const QSize need = TextNeed(w);
-                EXPECT_LE(need.width(), w->width())
-                    << Where(t, c) << " in " << name << ": \"" << c.text.In(language) << "\"";
-                EXPECT_LE(need.height(), w->height())
-                    << Where(t, c) << " in " << name << ": \"" << c.text.In(language) << "\"";
+                EXPECT_LE(need.width(), w->width()) << Where(t, c) << " in " << font.name << ": \""
+                                                    << c.text.In(font.language) << "\"";
+                EXPECT_LE(need.height(), w->height()) << Where(t, c) << " in " << font.name
+                                                      << ": \"" << c.text.In(font.language) << "\"";
             }
         }
+    }
 }
 
 TEST(DialogTemplatesTest, TheEightPageTitlesFitSideBySideInTheMainWindow) {
-    for (const auto& [language, name, suffix] : kUiLanguages) {
+    for (const test::UiFont& font : test::kUiFonts) {
+        const Language language = font.language;
+        const char* name = font.name;
+        test::ScopedUiFont scoped(font);
         QWidget window;
         BuildDialog(&window, kIddMain, language);
         auto* tabs = DialogItem<QTabWidget>(&window, 1006);
@@ -380,6 +386,14 @@ TEST(DialogTemplatesTest, PageRowsSurviveTheirLayoutRoutinesAtAnySize) {
             ASSERT_TRUE(CWndResizer::FromWindow(static_cast<QWidget*>(&page))->LayoutNow());
             EXPECT_EQ(Overlaps(t, page), std::vector<std::string>{}) << "enlarged";
             EXPECT_EQ(Outside(t, page), std::vector<int>{}) << "enlarged";
+
+            // As small as a page area may make it: only what it shows.
+            page.resize(page.minimumSizeHint());
+            ASSERT_TRUE(CWndResizer::FromWindow(static_cast<QWidget*>(&page))->LayoutNow());
+            EXPECT_EQ(Overlaps(t, page), std::vector<std::string>{}) << "at its least size";
+            std::vector<int> outside = Outside(t, page);
+            std::erase_if(outside, [&](int id) { return DialogItem(&page, id)->isHidden(); });
+            EXPECT_EQ(outside, std::vector<int>{}) << "at its least size";
         }
 }
 

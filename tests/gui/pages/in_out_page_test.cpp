@@ -148,6 +148,35 @@ TEST_F(InOutPageTest, EachFrequencyEntryStandsForTheValueItsTableEntryShows) {
     }
 }
 
+// A model no family row knows offers only "Normal Range"; its UPS holds "1" (wide). The read
+// goes through without a message box: the value box shows what the model's table makes of the
+// value (nothing), its tooltip names the UPS's value, the combobox chooses nothing and the row
+// is written only once the operator chooses.
+TEST_F(InOutPageTest, AFrequencyRangeTheModelDoesNotOfferReadsWithoutABoxAndShowsInTheTooltip) {
+    vups::VupsProfile profile = Profile("zc-dk");
+    profile.model = "VX1500";
+    profile.values["FS"] = "1";
+    Open(profile);
+    auto* combo = Combo(1096);
+    EXPECT_EQ(Entries(combo), QStringList{"Normal Range"});
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(Edit(1085)->text(), "");
+    const QString note = "The UPS holds 1, which this model's list does not offer";
+    EXPECT_EQ(Edit(1085)->toolTip(), note);
+    EXPECT_TRUE(notifier.messages.empty()) << Errors();
+
+    // Nothing chosen: nothing written, and the read after the save is as quiet.
+    EXPECT_EQ(Save(), Commands{});
+    EXPECT_TRUE(notifier.messages.empty()) << Errors();
+    EXPECT_EQ(Edit(1085)->toolTip(), note);
+
+    combo->setCurrentIndex(0);
+    EXPECT_EQ(Save(), Commands{"FS0"});
+    EXPECT_EQ(Edit(1085)->text(), "Normal");
+    EXPECT_EQ(Edit(1085)->toolTip(), "");
+    EXPECT_TRUE(notifier.messages.empty()) << Errors();
+}
+
 TEST_F(InOutPageTest, AModelWithoutFrequencyRangesGetsAnEmptyComboboxAndWritesTheOtherRows) {
     Connect(Profile("kt-pm"));
     model->AddCache("FSRangeInfo", "00000000 00000000 00000000 00000000 *00", CACHE_FIXED);

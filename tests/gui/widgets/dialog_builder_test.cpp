@@ -17,11 +17,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <vector>
 
 #include "gui/widgets/qt_layout_window.h"
 #include "gui/widgets/spin_button.h"
+#include "tests/gui/ui_languages.h"
 
 namespace varnel {
 namespace {
@@ -40,6 +42,35 @@ TEST(DialogBuilderTest, NeighbouringDialogRectsStayNeighboursInPixels) {
     // A horizontal unit is a quarter of the base width, a vertical one an eighth of its height.
     EXPECT_EQ(MapDialogRect({4, 8, 330, 250}, {7, 14}), QRect(7, 14, 578, 438));
     EXPECT_EQ(MapDialogSize(359, 405, {6, 13}), QSize(539, 658));
+}
+
+// A vertical base unit is a line of the dialog font: ascent and descent, but for a face with
+// Chinese characters without the room between lines it puts into them (Noto Sans CJK: 17 pixels
+// of line for 12 pixels of em).
+TEST(DialogBuilderTest, BaseUnitsCountACjkFaceWithoutItsRoomBetweenLines) {
+    struct Case {
+        const char* family;
+        Language language;
+        int height;
+    } cases[] = {
+        {"DejaVu Sans", Language::English, 14},
+        {"DejaVu Sans", Language::Japanese, 14},  // the Latin face's line is the taller
+        {"Noto Sans CJK JP", Language::Japanese, 12},
+        {"Noto Sans CJK SC", Language::Chinese, 12},
+        {"Noto Sans CJK JP", Language::Chinese, 12},
+        {"Noto Sans CJK SC", Language::English, 12},
+    };
+    for (const auto& c : cases) {
+        QFont font(c.family);
+        font.setPixelSize(12);
+        const DialogBaseUnits base = BaseUnitsOf(DialogFont(font, c.language));
+        EXPECT_EQ(base.y, c.height) << c.family << " " << static_cast<int>(c.language);
+        EXPECT_EQ(base.x, 7) << c.family;
+    }
+    // Fonts scale their units.
+    QFont large("Noto Sans CJK JP");
+    large.setPixelSize(24);
+    EXPECT_EQ(BaseUnitsOf(large).y, 24);
 }
 
 TEST(DialogBuilderTest, EveryControlIsAChildOfItsKindAtItsPlace) {
@@ -197,6 +228,37 @@ TEST(DialogBuilderTest, RowsReadWellWithAScreenReader) {
             EXPECT_EQ(DialogItem<QLabel>(&dialog, c.buddyOf)->buddy(), w) << c.id;
         }
     }
+}
+
+// What a screen reader reads for every control of every dialog in every language: never a
+// mnemonic, neither "&" nor the parenthesised letter of Japanese and Chinese texts ("応答(&P)" is
+// read "応答", not "応答(P)"); a row's inputs by the name of its label.
+TEST(DialogBuilderTest, AccessibleNamesCarryNoMnemonicInAnyLanguage) {
+    const QRegularExpression parenthesisedLetter(R"(\([A-Z0-9]\))");
+    for (const auto& t : AllDialogTemplates())
+        for (const auto& [language, languageName, suffix] : test::kUiLanguages) {
+            QWidget dialog;
+            BuildDialog(&dialog, t, language);
+            for (const auto& c : t.controls) {
+                const QString name = AccessibleName(DialogItem(&dialog, c.id));
+                SCOPED_TRACE(std::to_string(t.id) + "/" + std::to_string(c.id) + " in " +
+                             languageName + ": " + name.toStdString());
+                EXPECT_FALSE(name.contains('&'));
+                EXPECT_FALSE(name.contains(parenthesisedLetter));
+                const QString text = QString::fromUtf8(c.text.In(language));
+                if (c.kind == ControlKind::kStatic && !text.isEmpty()) {
+                    EXPECT_EQ(name, StripMnemonic(text));
+                }
+                // Unit labels, buttons and titled group boxes of a row have their own texts.
+                const bool ownText = c.kind == ControlKind::kStatic ||
+                                     c.kind == ControlKind::kPushButton ||
+                                     (c.kind == ControlKind::kGroupBox && !text.isEmpty());
+                if (c.label != 0 && !ownText) {
+                    const QString label = StripMnemonic(t.Find(c.label)->text.In(language));
+                    EXPECT_TRUE(name.startsWith(label)) << "row " << label.toStdString();
+                }
+            }
+        }
 }
 
 TEST(DialogBuilderTest, FieldNamesSayWhichFieldTheUserMustFix) {

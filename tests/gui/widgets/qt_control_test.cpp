@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
 
 namespace varnel {
 namespace {
@@ -56,6 +60,36 @@ TEST(QtControlTest, ChecksEnablingAndTexts) {
     std::vector<IControl*> list = controls.For({check, nullptr, edit});
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[1], nullptr);
+}
+
+// A control on a tab page the user is not looking at (a page other than the first, inside a
+// scroll area as in the main window) can take no focus until its page is chosen.
+TEST(QtControlTest, TheFocusChoosesThePageOfItsControlAndSelectsTheText) {
+    QWidget window;
+    auto* tabs = new QTabWidget(&window);
+    tabs->addTab(new QLineEdit(tabs), "first");
+    auto* area = new QScrollArea(tabs);
+    auto* page = new QWidget;
+    auto* edit = new QLineEdit("12a", page);
+    auto* spin = new QSpinBox(page);
+    area->setWidget(page);
+    tabs->addTab(area, "second");
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    CQtControls controls;
+
+    controls.For(edit)->SetFocus();
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(edit->selectedText(), "12a");
+
+    tabs->setCurrentIndex(0);
+    spin->setValue(42);
+    FocusControl(spin);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), spin);
+    EXPECT_EQ(spin->findChild<QLineEdit*>()->selectedText(), "42");
 }
 
 TEST(QtControlTest, AWidgetGoneLeavesAHarmlessControl) {
