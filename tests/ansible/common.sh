@@ -2,25 +2,16 @@
 # What the Ansible checks share (sourced): the skip rule and a controller that reads nothing of
 # the user's set-up, reaches no network and finds the collection in the source tree.
 
-readonly SKIP=77
-
-skip() {
-    echo "SKIPPED: $*"
-    exit $SKIP
-}
-
-fail() {
-    echo "FAILED: $*" >&2
-    exit 1
-}
+# skip, fail: as the packaging checks do.
+source "$(dirname "${BASH_SOURCE[0]}")/../packaging/common.sh"
 
 # Sets up the environment of ansible and ansible-doc: the collection from COLLECTIONS (the
 # source tree's ansible/ folder) and nothing else, configuration and temporary files under WORK,
 # a fixed UTF-8 locale with English messages.
 ansible_environment() {
     local collections=$1 work=$2
-    command -v ansible-playbook >/dev/null ||
-        skip "ansible-playbook is not installed (Debian package ansible-core; scripts/setup installs it)"
+    command -v ansible-playbook >/dev/null || skip "ansible-playbook is not installed" \
+        "(Debian package ansible-core; scripts/setup installs it)"
     mkdir -p "$work/home" "$work/tmp"
     cat >"$work/ansible.cfg" <<CFG
 [defaults]

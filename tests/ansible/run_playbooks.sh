@@ -41,7 +41,8 @@ start_ups() {
         [ -s "$work/$name.pty" ] && break
         sleep 0.1
     done
-    head -1 "$work/$name.pty" | grep -q '^/dev/' || fail "$name: varnel-vups did not start: $(cat "$work/$name.log")"
+    head -1 "$work/$name.pty" | grep -q '^/dev/' ||
+        fail "$name: varnel-vups did not start: $(cat "$work/$name.log")"
 }
 start_ups ups-4dk zc-4dk
 start_ups ups-dk zc-dk

@@ -44,6 +44,7 @@ constexpr const char* kRefusedWrite = "refused";    // the UPS answered "NAK"
 constexpr const char* kNotKept = "not_kept";        // taken, but the UPS holds another value
 constexpr const char* kFailed = "failed";           // the link failed at its write
 constexpr const char* kNotSent = "not_sent";        // the link failed before its write
+constexpr const char* kSkipped = "skipped";         // load: write-only, written only by set
 
 // A failure that ends the command with an exit status; its error has been recorded.
 struct Exit {
@@ -127,7 +128,7 @@ struct Change {
     CFunctionSet* item;
     std::string wanted;
     std::optional<std::string> before;  // the value read before writing; none when not read
-    const char* result = nullptr;       // one of kUnchanged ... kNotSent; null: to be written
+    std::string result;                 // kUnchanged ... kSkipped; empty: to be written
     Shown after;                        // what the UPS holds afterwards, as far as is known
 };
 
@@ -386,7 +387,7 @@ int Ctl::WriteAndCheck(std::vector<Change>& changes) {
     Model().ForEachItem([](CFunctionSet& item) { item.SetChanged(false); });
     for (auto& c : changes) {
         c.after = c.before ? Shown{*c.before, true} : Shown{};
-        if (c.result) continue;
+        if (!c.result.empty()) continue;
         c.item->SetValue(c.wanted);
         c.item->SetChanged(true);
         byItem[c.item] = &c;
@@ -703,7 +704,7 @@ int Ctl::Set() {
     ReadItemsOrStop(toRead, kStepRead);
     std::vector<Change> changes;
     for (auto* item : items) {
-        Change c{item, values[item], std::nullopt, nullptr, {}};
+        Change c{item, values[item], std::nullopt, {}, {}};
         if (item->IsReadable() && item->IsValueKnown()) c.before = item->GetValue();
         if (c.before && item->IsSameValue(c.wanted)) c.result = kUnchanged;
         changes.push_back(c);
@@ -712,7 +713,7 @@ int Ctl::Set() {
     int status = kExitOk;
     if (options_.check) {
         for (auto& c : changes) {
-            if (!c.result) c.result = kWouldWrite;
+            if (c.result.empty()) c.result = kWouldWrite;
             c.after = c.before ? Shown{*c.before, true} : Shown{};
         }
     } else {
@@ -725,15 +726,15 @@ int Ctl::Set() {
         views.push_back({c.item, c.after,
                          ", \"before\": " + JsonOptional(c.before) + ", \"wanted\": " +
                              JsonString(c.wanted) + ", \"result\": " + JsonString(c.result)});
-        if (c.result == std::string(kWritten))
+        if (c.result == kWritten || c.result == kNotKept)
             written += (written.empty() ? "" : ", ") + JsonString(c.item->GetKey());
     }
     PrintItems(views, ",\n \"check\": " + std::string(JsonBool(options_.check)) +
                           ", \"written\": [" + written + "]");
     if (!options_.json) {
         for (const auto& c : changes) {
-            out_ << VisibleText(c.item->GetKey()) << ": " << std::string(c.result);
-            if (c.result == std::string(kWouldWrite))
+            out_ << VisibleText(c.item->GetKey()) << ": " << c.result;
+            if (c.result == kWouldWrite)
                 out_ << " \"" << VisibleText(c.wanted) << "\" (the UPS holds "
                      << (c.before ? "\"" + VisibleText(*c.before) + "\"" : "an unread value")
                      << ")";
@@ -742,8 +743,7 @@ int Ctl::Set() {
     }
     if (status != kExitOk) return status;
     for (const auto& c : changes)
-        if (c.result == std::string(kRefusedWrite) || c.result == std::string(kNotKept))
-            return kExitRefused;
+        if (c.result == kRefusedWrite || c.result == kNotKept) return kExitRefused;
     return kExitOk;
 }
 
@@ -821,11 +821,11 @@ int Ctl::Load() {
         if (!item.IsSavable() || !inFile.count(item.GetKey())) return;
         const std::string file = item.GetFileValue();
         if (!ValueProblem(item, file).empty()) return;
-        Change c{&item, file, std::nullopt, nullptr, {}};
+        Change c{&item, file, std::nullopt, {}, {}};
         std::string note;
         if (!item.IsReadable()) {
             note = "write-only: written only with set";
-            c.result = kNotSent;
+            c.result = kSkipped;
         } else if (!item.IsValueKnown()) {
             // It cannot be compared; --write writes it.
             note = "not read from the UPS";
@@ -834,7 +834,7 @@ int Ctl::Load() {
         } else {
             c.before = item.GetValue();
         }
-        if (!options_.write && !c.result) c.result = kWouldWrite;
+        if (!options_.write && c.result.empty()) c.result = kWouldWrite;
         c.after = c.before ? Shown{*c.before, true} : Shown{};
         differences.push_back({c.before.value_or(""), note, changes.size()});
         changes.push_back(c);
@@ -857,8 +857,8 @@ int Ctl::Load() {
     size_t written = 0;
     bool refused = false;
     for (const auto& c : changes) {
-        written += c.result == std::string(kWritten) || c.result == std::string(kNotKept);
-        refused |= c.result == std::string(kRefusedWrite) || c.result == std::string(kNotKept);
+        written += c.result == kWritten || c.result == kNotKept;
+        refused |= c.result == kRefusedWrite || c.result == kNotKept;
     }
 
     std::ostringstream out;
@@ -873,8 +873,7 @@ int Ctl::Load() {
         for (size_t i = 0; i < differences.size(); ++i) {
             const auto& d = differences[i];
             const Change& c = changes[d.change];
-            const bool wasWritten =
-                c.result == std::string(kWritten) || c.result == std::string(kNotKept);
+            const bool wasWritten = c.result == kWritten || c.result == kNotKept;
             out << (i ? ",\n  " : "\n  ") << "{\"key\": " << JsonString(c.item->GetKey())
                 << ", \"label\": " << JsonString(c.item->GetLabel())
                 << ", \"ups\": " << JsonString(d.ups) << ", \"file\": " << JsonString(c.wanted)
@@ -894,7 +893,7 @@ int Ctl::Load() {
             out << Pad(c.item->GetKey(), 14) << " UPS " << Pad("\"" + VisibleText(d.ups) + "\"", 10)
                 << " file \"" << VisibleText(c.wanted) << "\"";
             if (!d.note.empty()) out << "  (" << d.note << ")";
-            if (options_.write && c.result != std::string(kNotSent)) {
+            if (options_.write && c.result != kSkipped) {
                 if (c.after.known)
                     out << "  -> now \"" << VisibleText(c.after.value) << "\"";
                 else

@@ -18,28 +18,11 @@ description:
   - A setting that this UPS can read but whose read failed (refused, or no answer) is returned
     with C(known=false) and the value C(null), never as an empty value that looks real, and the
     module warns about it.
-  - varnelctl runs in a fixed UTF-8 locale with English messages (C(LC_ALL=C.UTF-8), C(LANGUAGE)
-    empty), whatever the managed host's locale; the labels are therefore English. The values,
-    keys and flags do not depend on the locale.
 version_added: "0.1.0"
 author:
   - Varnel developers (@varnel)
-requirements:
-  - varnelctl (the package C(varnel)) on the managed host
-  - access to the UPS's port for the user the task runs as (group C(dialout) for serial ports;
-    the package's udev rule for USB)
-options:
-  port:
-    description:
-      - The serial device of the UPS, for example C(/dev/ttyUSB0). Given, only this port is
-        tried and USB is not.
-      - Without it varnelctl searches itself, USB first, then every serial port that exists.
-    type: str
-  varnelctl:
-    description:
-      - The varnelctl program to run, a path or a name looked up on C(PATH).
-    type: path
-    default: varnelctl
+extends_documentation_fragment:
+  - varnel.ups.varnelctl
 attributes:
   check_mode:
     support: full

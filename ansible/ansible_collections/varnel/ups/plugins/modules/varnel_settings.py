@@ -25,16 +25,11 @@ description:
     unknown key, a value the rule rejects, a setting this model cannot write, a write the UPS
     refuses (C(NAK)), a value the UPS did not keep, or when no UPS is found. After a refusal
     the other settings are still written; the result's C(written) says which were.
-  - varnelctl runs in a fixed UTF-8 locale with English messages (C(LC_ALL=C.UTF-8), C(LANGUAGE)
-    empty), whatever the managed host's locale. The fields the module acts on (keys, values,
-    results, error kinds) do not depend on the locale.
 version_added: "0.1.0"
 author:
   - Varnel developers (@varnel)
-requirements:
-  - varnelctl (the package C(varnel)) on the managed host
-  - access to the UPS's port for the user the task runs as (group C(dialout) for serial ports;
-    the package's udev rule for USB)
+extends_documentation_fragment:
+  - varnel.ups.varnelctl
 options:
   settings:
     description:
@@ -54,17 +49,6 @@ options:
         wins.
       - Exactly one of I(settings) and I(src) is required.
     type: path
-  port:
-    description:
-      - The serial device of the UPS, for example C(/dev/ttyUSB0). Given, only this port is
-        tried and USB is not.
-      - Without it varnelctl searches itself, USB first, then every serial port that exists.
-    type: str
-  varnelctl:
-    description:
-      - The varnelctl program to run, a path or a name looked up on C(PATH).
-    type: path
-    default: varnelctl
 attributes:
   check_mode:
     support: full
