@@ -169,7 +169,7 @@ private:
     void ReadItemsOrStop(const std::vector<CFunctionSet*>& items, const char* step);
     // Records every readable item that is not known: true when there is one.
     bool ReportUnread(const std::vector<CFunctionSet*>& items);
-    // Writes the changes still to be written (result null) in visiting order, then reads back
+    // Writes the changes still to be written (result empty) in visiting order, then reads back
     // only what the UPS took and checks it kept it. Fills every change's result and `after`.
     // Returns 0, or the exit status of the link failure that ended the work (recorded).
     int WriteAndCheck(std::vector<Change>& changes);
