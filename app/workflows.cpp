@@ -12,6 +12,7 @@
 #include "link/serial_connection.h"
 #include "link/usb_connection.h"
 #include "model/current_model.h"
+#include "model/model_factory.h"
 #include "model/ups_model.h"
 #include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"
@@ -69,7 +70,12 @@ Identification IdentifyModel(CVarnelApp& app, const std::string& previousFirmwar
         SetDecimalOutputVoltageMode(true);
 
     answer.clear();
-    if (SendDirectCommand("FWV", answer, nakMessage) == kLinkOk) {
+    const LinkResult firmwareResult = SendDirectCommand("FWV", answer, nakMessage);
+    if (IsLinkGone(firmwareResult)) {
+        id.lostResult = firmwareResult;
+        return id;
+    }
+    if (firmwareResult == kLinkOk) {
         id.firmwareText = RemoveChar(answer, '\r');
         // Firmware before x.2 still reports whole volts.
         int third =
@@ -84,24 +90,34 @@ Identification IdentifyModel(CVarnelApp& app, const std::string& previousFirmwar
     } catch (ErrorCode) {
         return id;
     }
+    // A UPS that went away while its capability words were read is not identified: the model
+    // would miss every setting whose words were never read.
+    const ErrorCode walkError = ModelFactory().LastWalkError();
+    if (IsLinkGone(static_cast<int>(walkError))) {
+        id.lostResult = static_cast<LinkResult>(walkError);
+        return id;
+    }
     id.identified = true;
     return id;
 }
 
-bool RestoreFactorySettings() {
+bool RestoreFactorySettings(LinkResult* result) {
     // SendDirectCommand reports every failure as a result code (and its own message box).
     std::string answer;
-    LinkResult result = SendDirectCommand("D", answer, LoadString(kIdsRestoreFailed));
-    return result == kLinkOk && answer.compare(0, 2, "OK") == 0;
+    LinkResult code = SendDirectCommand("D", answer, LoadString(kIdsRestoreFailed));
+    if (result) *result = code;
+    return code == kLinkOk && answer.compare(0, 2, "OK") == 0;
 }
 
 namespace {
 
-bool WriteAndReadBack(CUPSModel& model, const char* key, const std::string* value) {
+bool WriteAndReadBack(CUPSModel& model, const char* key, const std::string* value, bool* written) {
+    if (written) *written = false;
     CFunctionSet* item = model.GetFunctionSet(key);
     if (!item) return false;
     if (value) item->SetValue(*value);
     item->Write();
+    if (written) *written = true;
     model.InvalidateCache();
     item->Read();
     return true;
@@ -109,16 +125,18 @@ bool WriteAndReadBack(CUPSModel& model, const char* key, const std::string* valu
 
 }  // namespace
 
-bool SyncClock(CUPSModel& model) {
+bool SyncClock(CUPSModel& model, bool* written) {
     std::string now = ClockCommandTime(Wall().Now());
-    return WriteAndReadBack(model, "RRTCWR", &now);
+    return WriteAndReadBack(model, "RRTCWR", &now, written);
 }
 
-bool ResetLog(CUPSModel& model) { return WriteAndReadBack(model, "DLOG", nullptr); }
+bool ResetLog(CUPSModel& model, bool* written) {
+    return WriteAndReadBack(model, "DLOG", nullptr, written);
+}
 
-bool ResetBatteryCounter(CUPSModel& model) {
+bool ResetBatteryCounter(CUPSModel& model, bool* written) {
     const std::string zero = "000000";
-    return WriteAndReadBack(model, "BLACRBLACW", &zero);
+    return WriteAndReadBack(model, "BLACRBLACW", &zero, written);
 }
 
 }  // namespace varnel

@@ -20,6 +20,11 @@ struct Identification {
     std::string firmwareText;     // the answer to "FWV" (kept from before when that failed)
     bool showReadStatus = false;  // the two models whose status can be read on the Basic page
     LinkResult queryResult = 0;   // of "Si ?": -1 refused, else a link failure when not 0
+    // A link that went away after "Si ?" answered - at "FWV", or at a capability word while
+    // the model was built - ends identification (`identified` false) with its code
+    // (IsLinkGone); 0 when it did not. The model built so far would lack the settings whose
+    // capability words were never read.
+    LinkResult lostResult = 0;
 };
 
 // Whether the model answers the status query of the Basic page's "Read Status": exactly the
@@ -28,17 +33,23 @@ bool HasReadStatus(const std::string& modelText);
 
 // Asks the current connection for the model name ("Si ?") and firmware ("FWV"), sets the
 // decimal output-voltage mode, and builds the new current model. Failures of the two queries
-// have been shown by the direct-command routine.
+// and of the capability words have been shown by the direct-command routine (unless the caller
+// holds a CQuietLinkErrors).
 Identification IdentifyModel(CVarnelApp& app, const std::string& previousFirmware = {});
 
-// Sends "D"; true when the UPS answered "OK...". A refusal shows string 135.
-bool RestoreFactorySettings();
+// Sends "D"; true when the UPS answered "OK...". A refusal shows string 135. `result` (when
+// given) receives the direct command's result, so a caller can tell a lost link from a
+// refusal.
+bool RestoreFactorySettings(LinkResult* result = nullptr);
 
 // The page actions. Each writes its item, invalidates the cache and reads the item back;
-// errors (ErrorCode) reach the caller. False when the model has no such item.
-bool SyncClock(CUPSModel& model);            // "RRTCWR": the PC's local time now
-bool ResetLog(CUPSModel& model);             // "DLOG"
-bool ResetBatteryCounter(CUPSModel& model);  // "BLACRBLACW": "000000"
+// errors (ErrorCode) reach the caller. False when the model has no such item. `written` (when
+// given) is set once the UPS has taken the write, so a caller can tell a failed write from a
+// failed read back.
+bool SyncClock(CUPSModel& model, bool* written = nullptr);  // "RRTCWR": the PC's local time now
+bool ResetLog(CUPSModel& model, bool* written = nullptr);   // "DLOG"
+bool ResetBatteryCounter(CUPSModel& model,
+                         bool* written = nullptr);  // "BLACRBLACW": "000000"
 
 struct ConnectOptions {
     bool usb = true;     // try the USB HID link first

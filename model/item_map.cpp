@@ -50,53 +50,68 @@ void CUPSModel::LoadFromFile(const std::vector<SettingsLine>& lines) {
     }
 }
 
-void CUPSModel::ReportProgress(size_t done) {
-    if (progress_) progress_(done, functionSets.Size());
+std::vector<CFunctionSet*> CUPSModel::AllItems() {
+    std::vector<CFunctionSet*> items;
+    ForEachItem([&](CFunctionSet& item) { items.push_back(&item); });
+    return items;
 }
 
-bool CUPSModel::WriteAll() {
+bool CUPSModel::WriteAll() { return WriteItems(AllItems()); }
+
+bool CUPSModel::WriteItems(const std::vector<CFunctionSet*>& items,
+                           std::vector<ItemResult>* results) {
     bool result = true;
-    size_t done = 0;
-    ForEachItem([&](CFunctionSet& item) {
-        ReportProgress(done++);
-        if (!item.IsWritable() || !item.IsSavable() || !item.IsChanged()) return;
+    for (size_t done = 0; done < items.size(); ++done) {
+        if (progress_) progress_(done, items.size());
+        CFunctionSet& item = *items[done];
+        if (!item.IsWritable() || !item.IsSavable() || !item.IsChanged()) continue;
         try {
             item.Write();
+            if (results) results->push_back({&item, 0});
         } catch (ErrorCode code) {
+            if (results) results->push_back({&item, code});
             result = false;
             TheNotifier().ShowError(
                 FormatMessage(LoadString(kIdsUpsWriteError), {item.GetLabel()}));
             if (code != kRefused) throw;
         }
-    });
+    }
     InvalidateCache();
     return result;
 }
 
-void CUPSModel::ReadAll() {
+void CUPSModel::ReadAll() { ReadItems(AllItems()); }
+
+void CUPSModel::ReadItems(const std::vector<CFunctionSet*>& items,
+                          std::vector<ItemResult>* failed) {
+    // A caller that already holds the quiet scope reports the code that ends the read itself.
+    const bool callerReports = CQuietLinkErrors::Active();
     CQuietLinkErrors quiet;
-    size_t done = 0;
     int silentInARow = 0;
-    ForEachItem([&](CFunctionSet& item) {
-        ReportProgress(done++);
+    for (size_t done = 0; done < items.size(); ++done) {
+        if (progress_) progress_(done, items.size());
+        CFunctionSet& item = *items[done];
         try {
             item.Read();
             silentInARow = 0;
         } catch (ErrorCode code) {
             if (code == kRefused) {
+                if (failed) failed->push_back({&item, code});
                 silentInARow = 0;
                 TheNotifier().ShowError(
                     FormatMessage(LoadString(kIdsUpsReadError), {item.GetLabel()}));
-                return;
+                continue;
             }
             if (IsLinkGone(static_cast<int>(code)) || ++silentInARow >= kMaxSilentItemsInARow) {
-                ShowLinkError(static_cast<int>(code));  // once, for the read it ends
+                // Once, for the read it ends.
+                if (!callerReports) ShowLinkError(static_cast<int>(code));
                 throw;
             }
+            if (failed) failed->push_back({&item, code});
             VARNEL_LOG("ReadAll: no answer for %s (%d), going on\n", item.GetKey().c_str(),
                        static_cast<int>(code));
         }
-    });
+    }
 }
 
 std::vector<CFunctionSet*> CUPSModel::GetUnreadItems() {

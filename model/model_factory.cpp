@@ -163,10 +163,12 @@ std::unique_ptr<CUPSModel> CUPSModelFactory::BuildModelWith(CModelBuilder& build
     currentBuilder = &builder;
     std::unique_ptr<CUPSModel> built = currentBuilder->CreateModel(modelName, firmware);
     model = built.get();
+    walkError = 0;
     try {
         CFSDefine::enumFSDEF(*this);
     } catch (ErrorCode code) {
         VARNEL_LOG("CFSDefine::enumFSDEF Exception(%d)\n", static_cast<int>(code));
+        walkError = code;
     }
     currentBuilder = nullptr;
     model = nullptr;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "definitions/catalogue.h"
+#include "link/link_result.h"
 
 namespace varnel {
 
@@ -96,10 +97,14 @@ public:
     // The same with a given model builder (the steps after choosing one).
     std::unique_ptr<CUPSModel> BuildModelWith(CModelBuilder& builder, const std::string& modelName,
                                               const std::string& firmware);
+    // The error code that ended the last build's walk early (a capability word refused
+    // without a default, a link failure), or 0 when every item was built.
+    ErrorCode LastWalkError() const { return walkError; }
 
 private:
     CModelBuilder* currentBuilder = nullptr;
     CUPSModel* model = nullptr;
+    ErrorCode walkError = 0;
 };
 
 }  // namespace varnel

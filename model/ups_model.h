@@ -73,12 +73,26 @@ public:
     // Writes every writable, savable, changed item; true when none failed. A refused item is
     // reported and skipped; any other failure is reported and rethrown.
     virtual bool WriteAll();
+    // What became of one item's write or read: 0 when it went through, else the error code.
+    struct ItemResult {
+        CFunctionSet* item;
+        ErrorCode code;
+    };
+    // WriteAll over the given items only, in the order given; each item written (or failed)
+    // is appended to `results`, so that a caller whose write ended early knows which took.
+    bool WriteItems(const std::vector<CFunctionSet*>& items,
+                    std::vector<ItemResult>* results = nullptr);
     // Reads every item. A refused item is reported and skipped. An item that got no answer (or
     // whose USB exchange failed) is left not known and the read goes on, so that one late
     // answer does not lose the others; GetUnreadItems names such items afterwards. A link that
     // is gone (IsLinkGone), or kMaxSilentItemsInARow items in a row without an answer (a UPS
-    // that stopped answering), end the read with that error code, shown once (ShowLinkError).
+    // that stopped answering), end the read with that error code, shown once (ShowLinkError)
+    // unless the caller holds a CQuietLinkErrors and reports the code itself.
     virtual void ReadAll();
+    // ReadAll over the given items only, in the order given. Each read that failed without
+    // ending the read (refused, or no answer) is appended to `failed` with its code.
+    void ReadItems(const std::vector<CFunctionSet*>& items,
+                   std::vector<ItemResult>* failed = nullptr);
     // The readable items whose value is not known: their read failed, or none was made.
     std::vector<CFunctionSet*> GetUnreadItems();
     static constexpr int kMaxSilentItemsInARow = 3;
@@ -87,8 +101,9 @@ public:
     // Appends the items that can be written but not read, in visiting order.
     virtual void GetWriteOnlyItems(std::vector<CFunctionSet*>& items);
 
-    // Called by ReadAll and WriteAll before each item they visit (done so far, all items), so
-    // long work can show progress. Empty: nothing is called.
+    // Called by ReadAll and WriteAll (and ReadItems, WriteItems) before each item they visit
+    // (done so far, all items they visit), so long work can show progress and a caller learns
+    // which item an error ended the work at. Empty: nothing is called.
     using Progress = std::function<void(size_t done, size_t total)>;
     void SetProgress(Progress progress) { progress_ = std::move(progress); }
 
@@ -111,7 +126,7 @@ protected:
     CKeyHashMap<std::unique_ptr<CFunctionSet>> functionSets;
 
 private:
-    void ReportProgress(size_t done);
+    std::vector<CFunctionSet*> AllItems();
     Progress progress_;
 };
 

@@ -81,6 +81,33 @@ TEST_F(WorkflowsTest, RefusedModelQueryLeavesTheOldModel) {
     EXPECT_EQ(conn->Count("FWV"), 0u);
 }
 
+// A UPS that goes away after answering "Si ?" is not identified, whichever command then found
+// it gone; one that merely misses an answer to a capability word keeps the spec's partial model.
+TEST_F(WorkflowsTest, LinkGoneAfterTheModelQueryEndsIdentification) {
+    struct Case {
+        const char* failing;
+        LinkResult result;
+        bool identified;
+        LinkResult lost;
+    } cases[] = {
+        {"FWV", kLinkLost, false, kLinkLost}, {"CF3", kLinkLost, false, kLinkLost},
+        {"CF", kLinkLost, false, kLinkLost},  {"CF", kLinkNoUps, false, kLinkNoUps},
+        {"CF", kLinkUsbFailed, true, 0},      {"CF", kLinkTimeout, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.failing) + " " + std::to_string(c.result));
+        notifier.messages.clear();
+        conn->Answer("Si ?", "ZC3004DK").Answer("FWV", "M:1.30");
+        for (const char* word : {"CF", "CF3"}) conn->Answer(word, test::CapabilityWord({}));
+        conn->Fail(c.failing, c.result);
+        Identification id = IdentifyModel(app);
+        EXPECT_EQ(id.identified, c.identified);
+        EXPECT_EQ(id.lostResult, c.lost);
+        EXPECT_EQ(id.queryResult, kLinkOk);
+        EXPECT_EQ(notifier.ErrorTexts().size(), 1u);  // the link's one box
+    }
+}
+
 TEST_F(WorkflowsTest, RefusedFirmwareQueryKeepsTheEarlierText) {
     conn->Answer("Si ?", "ZC1500DK").Answer("FWV", "NAK");
     Identification id = IdentifyModel(app, "M:1.04");

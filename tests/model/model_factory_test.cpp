@@ -199,6 +199,10 @@ TEST_F(ScriptedUpsTest, LinkFailureEndsTheWalkButKeepsEarlierItems) {
     EXPECT_EQ(model->GetFunctionSet("BRRBRW"), nullptr);
     EXPECT_EQ(model->GetFunctionSet("AMaAMb"), nullptr);
     EXPECT_NE(log.Text().find("CFSDefine::enumFSDEF Exception(913)\n"), std::string::npos);
+    EXPECT_EQ(factory.LastWalkError(), static_cast<ErrorCode>(kLinkUsbFailed));
+    conn->Answer("CF", test::CapabilityWord({}));
+    factory.BuildModel("XX1000", "");
+    EXPECT_EQ(factory.LastWalkError(), 0u);  // a whole walk clears it
 }
 
 TEST_F(ScriptedUpsTest, BrokenDefinitionSkipsOnlyItsItem) {

@@ -60,6 +60,12 @@ expected="-rwxr-xr-x root/root ./usr/bin/varnelctl
 -rw-r--r-- root/root ./usr/share/doc/varnel/copyright
 -rw-r--r-- root/root ./usr/share/man/man1/varnelctl.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/varnel-vups.1.gz"
+collection=./usr/share/ansible/collections/ansible_collections/varnel/ups
+for file in README.md galaxy.yml meta/runtime.yml plugins/doc_fragments/varnelctl.py \
+    plugins/module_utils/varnelctl.py \
+    plugins/modules/varnel_info.py plugins/modules/varnel_settings.py; do
+    expected+=$'\n'"-rw-r--r-- root/root $collection/$file"
+done
 if [ "$gui" = yes ]; then
     expected+="
 -rwxr-xr-x root/root ./usr/bin/varnel

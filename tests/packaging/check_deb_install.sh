@@ -65,6 +65,16 @@ if [ "$gui" = yes ]; then
     grep -q "$version" <<<"$out" || fail "/usr/bin/varnel --version says \"$out\""
 fi
 echo "installed: varnelctl and varnel-vups run from /usr/bin"
+# Ansible finds the collection on its own system path, with nothing configured.
+if command -v ansible-doc >/dev/null; then
+    ansible_home=$(mktemp -d)
+    out=$(env -u ANSIBLE_COLLECTIONS_PATH -u ANSIBLE_CONFIG HOME="$ansible_home" \
+              ANSIBLE_HOME="$ansible_home" ansible-doc --list varnel.ups 2>&1) || true
+    rm -rf "$ansible_home"
+    grep -q '^varnel.ups.varnel_settings ' <<<"$out" ||
+        fail "ansible-doc does not find the installed collection varnel.ups:"$'\n'"$out"
+    echo "installed: Ansible finds the collection varnel.ups"
+fi
 
 run_dpkg --remove varnel || fail "dpkg --remove varnel"
 run_dpkg --purge varnel || fail "dpkg --purge varnel"

@@ -43,7 +43,8 @@ if grep -q '^Commands:' <<<"$help"; then
 fi
 
 if [ -n "$completion" ]; then
-    # What the completion offers at the command, at an option, and at an option after load.
+    # What the completion offers at the command, at an option, and at an option after load and
+    # after set.
     offer() {
         bash -c 'source "$1"; shift
                  COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _varnelctl
@@ -52,7 +53,7 @@ if [ -n "$completion" ]; then
     compare_lists "$name --help" "$commands" "$completion" "$(offer varnelctl '')" ||
         { echo "$name: the completion's commands differ" >&2; status=1; }
     compare_lists "$name --help" "$(long_options <<<"$help")" "$completion" \
-        "$(offer varnelctl --; offer varnelctl load file --)" ||
+        "$(offer varnelctl --; offer varnelctl load file --; offer varnelctl set --)" ||
         { echo "$name: the completion's options differ" >&2; status=1; }
 fi
 [ $status -eq 0 ] && echo "$name: --help, manual page${completion:+ and completion} agree"

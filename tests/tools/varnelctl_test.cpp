@@ -126,17 +126,19 @@ TEST_F(VarnelctlTest, SetWritesNamedItemsInVisitingOrderAndReadsBack) {
 
 TEST_F(VarnelctlTest, InvalidValueSendsNothing) {
     StartUps("zc-dk");
-    size_t before = Transcript().size();
-    ProgramResult r = Ctl({"set", "RBD=45", "SS=2", "NOPE=1", "DLOG=1"});
+    // An unknown key is known before the UPS is asked anything.
+    ProgramResult unknown = Ctl({"set", "RBD=045", "NOPE=1"});
+    EXPECT_EQ(unknown.status, 5);
+    EXPECT_NE(unknown.err.find("NOPE=1: unknown key"), std::string::npos) << unknown.err;
+    EXPECT_TRUE(Transcript().empty());
+    // The values are checked against this model's rules before any setting is read or written.
+    ProgramResult r = Ctl({"set", "RBD=45", "SS=2", "DLOG=1"});
     EXPECT_EQ(r.status, 5);
     EXPECT_NE(r.err.find("RBD=45"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("[0-9][0-9][0-9]"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("NOPE=1: unknown key"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("DLOG=1"), std::string::npos) << r.err;
-    for (const auto& c : TranscriptSince(before)) {
-        EXPECT_NE(c, "SS2");
-        EXPECT_NE(c.rfind("RBD", 0), 0u) << c;
-    }
+    for (const auto& c : Transcript())
+        EXPECT_TRUE(c == "Q1" || c == "Si ?" || c == "FWV" || c.rfind("CF", 0) == 0) << c;
 }
 
 TEST_F(VarnelctlTest, RefusedWriteIsExitThreeAndNamesTheItem) {
@@ -216,6 +218,43 @@ TEST_F(VarnelctlTest, ConfirmationsNeedATerminalOrYes) {
     EXPECT_EQ(yes.status, 0) << yes.err;
     EXPECT_TRUE(Has(Transcript(), "DLOG"));
     EXPECT_NE(yes.out.find("log: 0 items"), std::string::npos) << yes.out;
+}
+
+// The UPS pulled out at a few steps over the real serial link (every step of every command is
+// covered in-process): a lost link with its step, once, whatever the command; nothing shown or
+// kept that was not read.
+TEST_F(VarnelctlTest, UnpluggedUpsIsALostLinkAtEveryStep) {
+    struct Case {
+        std::vector<std::string> args;
+        size_t unplugAfter;
+        const char* step;
+        const char* also;  // a further part of standard output
+    } cases[] = {
+        // The capability words: after "Q1", "Si ?", "FWV" and "CF3".
+        {{"show"}, 4, "identify", ""},
+        {{"get", "RBD"}, 4, "identify", ""},
+        {{"sync-clock"}, 4, "identify", ""},
+        // The second write: the first took, the UPS holds it, the second is not known.
+        {{"set", "RBD=045", "SS=2"}, 14, "write", "\"written\": [\"RBD\"]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        StartUps("zc-4dk", {"--unplug-after", std::to_string(c.unplugAfter)});
+        std::vector<std::string> args = {"--json"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ProgramResult r = Ctl(args);
+        EXPECT_EQ(r.status, 4) << r.err;
+        EXPECT_NE(r.out.find("{\"kind\": \"link_lost\", \"key\": "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(std::string("\"step\": \"") + c.step + "\""), std::string::npos);
+        EXPECT_NE(r.out.find(c.also), std::string::npos) << r.out;
+        size_t lost = r.err.find("The connection to the UPS was lost");
+        EXPECT_NE(lost, std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("The connection to the UPS was lost", lost + 1), std::string::npos);
+        for (const char* wrong : {"unknown key", "does not support", "did not exist"})
+            EXPECT_EQ(r.err.find(wrong), std::string::npos) << r.err;
+        EXPECT_EQ(Transcript().size(), c.unplugAfter);
+        EXPECT_EQ(ups->Stop(), 0);
+    }
 }
 
 TEST_F(VarnelctlTest, NoUpsSaysWhatWasTried) {

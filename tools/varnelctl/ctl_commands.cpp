@@ -2,14 +2,13 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "app/varnel_app.h"
-#include "app/workflows.h"
 #include "base/file_io.h"
 #include "base/text.h"
 #include "items/fs_list_state.h"
@@ -21,6 +20,7 @@
 #include "model/ups_model.h"
 #include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"
+#include "tools/varnelctl/ctl_errors.h"
 #include "tools/varnelctl/json.h"
 #include "tools/varnelctl/terminal_notifier.h"
 
@@ -29,7 +29,24 @@ namespace {
 
 constexpr size_t kMaxRawCommandLength = 15;
 
-// A failure that ends the command with an exit status; its message has been shown.
+// The steps a link failure is reported at.
+constexpr const char* kStepIdentify = "identify";
+constexpr const char* kStepRead = "read";
+constexpr const char* kStepWrite = "write";
+constexpr const char* kStepReadBack = "read back";
+constexpr const char* kStepCommand = "command";
+
+// What became of one setting that set or load --write was asked to bring to a value.
+constexpr const char* kUnchanged = "unchanged";     // the UPS already holds the value
+constexpr const char* kWouldWrite = "would_write";  // --check: it differs (or cannot be read)
+constexpr const char* kWritten = "written";         // the UPS took the write (and kept it)
+constexpr const char* kRefusedWrite = "refused";    // the UPS answered "NAK"
+constexpr const char* kNotKept = "not_kept";        // taken, but the UPS holds another value
+constexpr const char* kFailed = "failed";           // the link failed at its write
+constexpr const char* kNotSent = "not_sent";        // the link failed before its write
+constexpr const char* kSkipped = "skipped";         // load: write-only, written only by set
+
+// A failure that ends the command with an exit status; its error has been recorded.
 struct Exit {
     int status;
 };
@@ -43,9 +60,6 @@ const char* AccessWord(DeviceAccess access) {
     }
     return "cannot open";
 }
-
-// The exit status for an error code thrown by the command layer.
-int StatusOf(ErrorCode code) { return code == kRefused ? kExitRefused : kExitLinkFailure; }
 
 // Why a value cannot be written to an item, or "" when it can: a character no command may
 // carry (the item's rule may let it through: "." matches any character), or the item's rule.
@@ -62,167 +76,27 @@ std::string ValueProblem(CFunctionSet& item, const std::string& value) {
     return {};
 }
 
-class Ctl {
-public:
-    Ctl(const CtlOptions& options, TerminalNotifier& notifier)
-        : options_(options), notifier_(notifier) {}
+std::string Described(const CFunctionSet& item) {
+    return item.GetLabel() + " (" + item.GetKey() + ")";
+}
 
-    int Run();
-
-private:
-    // Steps shared by the commands.
-    void Error(const std::string& text) { notifier_.ShowError(text); }
-    void Confirm(const std::string& text, const std::string& caption);
-    void Connect();
-    void Identify();
-    CUPSModel& Model() { return *app_.GetModel(); }
-    CFunctionSet& ActionItem(const char* key);
-    void ReadAll();
-    bool WriteChanged();
-    // Writes the values to their items (only these, in visiting order), reads everything back
-    // and checks that the UPS kept what it took. False when a write was refused or the UPS
-    // holds another value afterwards; each such setting is named.
-    bool WriteAndCheck(const std::vector<std::pair<CFunctionSet*, std::string>>& values);
-    void ShowProgress(const char* what, size_t done, size_t total);
-    void EndProgress();
-
-    // Output.
-    void PrintHeader(std::ostream& out);
-    void PrintItems(const std::vector<CFunctionSet*>& items);
-    std::string ItemJson(CFunctionSet& item);
-    std::vector<CFunctionSet*> AllItems();
-
-    // Commands.
-    int Ports();
-    int IdentifyCommand();
-    int Show();
-    int Get();
-    int Set();
-    int Save();
-    int Load();
-    // The page actions: confirm when asked to, check the UPS can do it, run it, show the
-    // item's value afterwards.
-    int Action(const char* key, bool (*action)(CUPSModel&), const char* shown, int confirmId);
-    int RestoreDefaults();
-    int Send();
-
-    const CtlOptions& options_;
-    TerminalNotifier& notifier_;
-    CVarnelApp app_;
-    Identification id_;
-    bool progressShown_ = false;
+// A value as it is printed: what the UPS holds, when that is known.
+struct Shown {
+    std::string value;
+    bool known = false;
 };
 
-void Ctl::Confirm(const std::string& text, const std::string& caption) {
-    if (notifier_.AskOkCancel(text, caption) == Answer::Ok) return;
-    if (notifier_.Unanswered())
-        Error("this needs a confirmation: run it on a terminal to be asked, or add --yes");
-    else
-        Error("cancelled; nothing was sent");
-    throw Exit{kExitUsage};
+Shown ShownNow(const CFunctionSet& item) {
+    return item.IsValueKnown() ? Shown{item.GetValue(), true} : Shown{};
 }
 
-void Ctl::Connect() {
-    ConnectOptions connect;
-    connect.usb = !options_.serialOnly && options_.ports.empty();
-    connect.serial = !options_.usbOnly;
-    std::vector<std::string> details;
-    if (ConnectUps(connect, &details) == kLinkOk) return;
-    std::string text = LoadString(kIdsUpsNotFound) + ". Tried:";
-    for (const auto& line : details) text += "\n  " + line;
-    Error(text);
-    throw Exit{kExitNoUps};
-}
-
-void Ctl::Identify() {
-    Connect();
-    id_ = IdentifyModel(app_);
-    if (id_.identified) return;
-    if (id_.queryResult == kLinkRefused) throw Exit{kExitRefused};
-    throw Exit{kExitLinkFailure};
-}
-
-CFunctionSet& Ctl::ActionItem(const char* key) {
-    CFunctionSet* item = Model().GetFunctionSet(key);
-    if (!item || !item->IsWritable()) {
-        Error(LoadString(kIdsUpsUnsupported));
-        throw Exit{kExitRefused};
+// The display text of a value: a list's text for it, else the value itself.
+std::string ValueText(CFunctionSet& item, const std::string& value) {
+    if (auto* list = dynamic_cast<CFSListState*>(&item)) {
+        auto it = list->ValueSets().find(value);
+        return it == list->ValueSets().end() ? std::string() : it->second.text;
     }
-    return *item;
-}
-
-void Ctl::ShowProgress(const char* what, size_t done, size_t total) {
-    if (!isatty(STDERR_FILENO)) return;
-    std::fprintf(stderr, "\r%s %zu/%zu", what, done + 1, total);
-    std::fflush(stderr);
-    progressShown_ = true;
-}
-
-void Ctl::EndProgress() {
-    if (!progressShown_) return;
-    std::fprintf(stderr, "\r\033[K");
-    std::fflush(stderr);
-    progressShown_ = false;
-}
-
-void Ctl::ReadAll() {
-    Model().SetProgress(
-        [this](size_t done, size_t total) { ShowProgress("Reading settings", done, total); });
-    try {
-        Model().ReadAll();
-    } catch (ErrorCode code) {
-        EndProgress();
-        throw Exit{StatusOf(code)};
-    }
-    EndProgress();
-    Model().SetProgress(nullptr);
-}
-
-bool Ctl::WriteChanged() {
-    Model().SetProgress(
-        [this](size_t done, size_t total) { ShowProgress("Writing settings", done, total); });
-    bool ok = false;
-    try {
-        ok = Model().WriteAll();
-    } catch (ErrorCode code) {
-        EndProgress();
-        throw Exit{StatusOf(code)};
-    }
-    EndProgress();
-    Model().SetProgress(nullptr);
-    return ok;
-}
-
-bool Ctl::WriteAndCheck(const std::vector<std::pair<CFunctionSet*, std::string>>& values) {
-    Model().ForEachItem([](CFunctionSet& item) { item.SetChanged(false); });
-    for (const auto& [item, value] : values) {
-        item->SetValue(value);
-        item->SetChanged(true);
-    }
-    bool ok = WriteChanged();
-    // What went out: the memo pads its value to 20 characters as it writes it.
-    std::vector<std::pair<CFunctionSet*, std::string>> written;
-    for (const auto& [item, value] : values) written.emplace_back(item, item->GetValue());
-    ReadAll();
-    for (const auto& [item, value] : written) {
-        // A setting that cannot be read back, or whose read failed, cannot be checked.
-        if (!item->IsReadable() || !item->IsValueKnown() || item->GetValue() == value) continue;
-        Error(VisibleText(item->GetKey()) + "=" + VisibleText(value) + ": the UPS holds \"" +
-              VisibleText(item->GetValue()) + "\" after the write");
-        ok = false;
-    }
-    return ok;
-}
-
-std::vector<CFunctionSet*> Ctl::AllItems() {
-    std::vector<CFunctionSet*> items;
-    Model().ForEachItem([&](CFunctionSet& item) { items.push_back(&item); });
-    return items;
-}
-
-std::string ValueText(CFunctionSet& item) {
-    if (auto* list = dynamic_cast<CFSListState*>(&item)) return list->GetValueText();
-    return item.GetValue();
+    return value;
 }
 
 std::string Flags(CFunctionSet& item) {
@@ -238,63 +112,424 @@ std::string Pad(const std::string& text, size_t width) {
     return n >= width ? text : text + std::string(width - n, ' ');
 }
 
+std::string JsonOptional(const std::optional<std::string>& text) {
+    return text ? JsonString(*text) : "null";
+}
+
+// One item as printed by show, get, set and restore-defaults; `extraJson` adds fields.
+struct ItemView {
+    CFunctionSet* item;
+    Shown shown;
+    std::string extraJson;
+};
+
+// One setting that set or load --write brings to a value.
+struct Change {
+    CFunctionSet* item;
+    std::string wanted;
+    std::optional<std::string> before;  // the value read before writing; none when not read
+    std::string result;                 // kUnchanged ... kSkipped; empty: to be written
+    Shown after;                        // what the UPS holds afterwards, as far as is known
+};
+
+class Ctl {
+public:
+    Ctl(const CtlOptions& options, const CtlEnvironment& environment, TerminalNotifier& notifier,
+        std::ostream& out, std::ostream& err)
+        : options_(options), environment_(environment), notifier_(notifier), out_(out), err_(err) {}
+
+    int Run();
+
+private:
+    // Failures: recorded for --json and shown on standard error (Record alone: the core has
+    // shown the message already).
+    void Record(ErrorKind kind, const std::string& key, const std::string& message,
+                const std::string& step = {});
+    void Fail(ErrorKind kind, const std::string& key, const std::string& message);
+    [[noreturn]] void Stop(ErrorKind kind, const std::string& key, const std::string& message);
+    // A link failure at a step (and item): shown once, recorded; returns its exit status.
+    int LinkFailure(ErrorCode code, const char* step, const CFunctionSet* item);
+
+    // Steps shared by the commands.
+    int Dispatch();
+    void Confirm(const std::string& text, const std::string& caption);
+    void Connect();
+    void Identify();
+    CUPSModel& Model() { return *app_.GetModel(); }
+    CFunctionSet& ActionItem(const char* key);
+    std::vector<CFunctionSet*> AllItems();
+    // Refuses keys that name no setting, before the UPS is asked anything: every model has an
+    // item for every key of the catalogue, so the model built at start-up knows them all.
+    // Each key comes with the message that names it.
+    void CheckKeysExist(const std::vector<std::pair<std::string, std::string>>& keys);
+    CFunctionSet& ItemOf(const std::string& key, const std::string& where);
+    // Reads the items in the order given. Returns 0, or the exit status of the link failure
+    // that ended the read (recorded); reads that failed alone are kept for ReportUnread.
+    int ReadItems(const std::vector<CFunctionSet*>& items, const char* step);
+    void ReadItemsOrStop(const std::vector<CFunctionSet*>& items, const char* step);
+    // Records every readable item that is not known: true when there is one.
+    bool ReportUnread(const std::vector<CFunctionSet*>& items);
+    // Writes the changes still to be written (result empty) in visiting order, then reads back
+    // only what the UPS took and checks it kept it. Fills every change's result and `after`.
+    // Returns 0, or the exit status of the link failure that ended the work (recorded).
+    int WriteAndCheck(std::vector<Change>& changes);
+    void ShowProgress(const char* what, size_t done, size_t total);
+    void EndProgress();
+    // Runs work with a progress line, remembering the index of the item it is at.
+    template <typename F>
+    void WithProgress(const char* what, size_t& at, F&& work);
+
+    // Output. In JSON mode the object is kept open (without its closing brace) so that Run can
+    // add the errors to it.
+    void PrintHeader(std::ostream& out);
+    std::string HeaderJson();
+    std::string ItemJson(const ItemView& view);
+    void PrintItems(const std::vector<ItemView>& views, const std::string& moreJson = {});
+    std::vector<ItemView> Views(const std::vector<CFunctionSet*>& items);
+    void FinishJson(int status);
+
+    // Commands.
+    int Ports();
+    int IdentifyCommand();
+    int Show();
+    int Get();
+    int Set();
+    int Save();
+    int Load();
+    // The page actions: confirm when asked to, check the UPS can do it, run it, show the
+    // item's value afterwards.
+    int Action(const char* key, bool (*action)(CUPSModel&, bool*), const char* shown,
+               int confirmId);
+    int RestoreDefaults();
+    int Send();
+
+    const CtlOptions& options_;
+    const CtlEnvironment& environment_;
+    TerminalNotifier& notifier_;
+    std::ostream& out_;
+    std::ostream& err_;
+    CVarnelApp app_;
+    Identification id_;
+    bool progressShown_ = false;
+    std::vector<CtlError> errors_;
+    std::string json_;  // the open JSON object of the command's result
+    std::map<const CFunctionSet*, ErrorCode> readFailures_;
+};
+
+void Ctl::Record(ErrorKind kind, const std::string& key, const std::string& message,
+                 const std::string& step) {
+    errors_.push_back({kind, key, step, message});
+}
+
+void Ctl::Fail(ErrorKind kind, const std::string& key, const std::string& message) {
+    notifier_.ShowError(message);
+    Record(kind, key, message);
+}
+
+void Ctl::Stop(ErrorKind kind, const std::string& key, const std::string& message) {
+    Fail(kind, key, message);
+    throw Exit{KindStatus(kind)};
+}
+
+int Ctl::LinkFailure(ErrorCode code, const char* step, const CFunctionSet* item) {
+    EndProgress();
+    const ErrorKind kind = KindOfLinkCode(code);
+    const std::string s = step;
+    std::string where = s == kStepIdentify   ? "While identifying the UPS"
+                        : s == kStepRead     ? "While reading"
+                        : s == kStepWrite    ? "While writing"
+                        : s == kStepReadBack ? "While reading back"
+                                             : "While sending the command";
+    if (item) where += " " + Described(*item);
+    const std::string message = where + ": " +
+                                (code == kRefused ? std::string("the UPS refused (\"NAK\")")
+                                                  : LinkErrorText(static_cast<int>(code)));
+    notifier_.ShowError(message);
+    Record(kind, item ? item->GetKey() : "", message, step);
+    return KindStatus(kind);
+}
+
+void Ctl::Confirm(const std::string& text, const std::string& caption) {
+    if (notifier_.AskOkCancel(text, caption) == Answer::Ok) return;
+    if (notifier_.Unanswered())
+        Stop(ErrorKind::kNotConfirmed, "",
+             "this needs a confirmation: run it on a terminal to be asked, or add --yes");
+    Stop(ErrorKind::kNotConfirmed, "", "cancelled; nothing was sent");
+}
+
+void Ctl::Connect() {
+    ConnectOptions connect;
+    connect.usb = !options_.serialOnly && options_.ports.empty();
+    connect.serial = !options_.usbOnly;
+    std::vector<std::string> details;
+    const LinkResult result = environment_.connect ? environment_.connect(connect, &details)
+                                                   : ConnectUps(connect, &details);
+    if (result == kLinkOk) return;
+    std::string text = LoadString(kIdsUpsNotFound) + ". Tried:";
+    for (const auto& line : details) text += "\n  " + line;
+    Stop(ErrorKind::kNoUps, "", text);
+}
+
+void Ctl::Identify() {
+    Connect();
+    id_ = IdentifyModel(app_);
+    if (id_.identified) return;
+    if (id_.queryResult == kLinkRefused) {
+        // The direct-command routine has shown why.
+        Record(ErrorKind::kRefused, "", LoadString(kIdsModelQueryFailed), kStepIdentify);
+        throw Exit{kExitRefused};
+    }
+    const LinkResult code = id_.queryResult != kLinkOk ? id_.queryResult : id_.lostResult;
+    if (code != kLinkOk)
+        throw Exit{LinkFailure(static_cast<ErrorCode>(code), kStepIdentify, nullptr)};
+    Stop(ErrorKind::kLinkFailure, "", "the UPS could not be identified");
+}
+
+CFunctionSet& Ctl::ActionItem(const char* key) {
+    CFunctionSet* item = Model().GetFunctionSet(key);
+    if (!item || !item->IsWritable())
+        Stop(ErrorKind::kUnsupported, key, LoadString(kIdsUpsUnsupported));
+    return *item;
+}
+
+std::vector<CFunctionSet*> Ctl::AllItems() {
+    std::vector<CFunctionSet*> items;
+    Model().ForEachItem([&](CFunctionSet& item) { items.push_back(&item); });
+    return items;
+}
+
+void Ctl::CheckKeysExist(const std::vector<std::pair<std::string, std::string>>& keys) {
+    bool unknown = false;
+    for (const auto& [key, message] : keys) {
+        if (Model().GetFunctionSet(key)) continue;
+        Fail(ErrorKind::kUnknownKey, key, message);
+        unknown = true;
+    }
+    if (!unknown) return;
+    if (options_.command == "set") notifier_.ShowError("nothing was written");
+    throw Exit{kExitInvalid};
+}
+
+CFunctionSet& Ctl::ItemOf(const std::string& key, const std::string& where) {
+    CFunctionSet* item = Model().GetFunctionSet(key);
+    // Only a model whose identification ended early lacks a key of the catalogue.
+    if (!item)
+        Stop(ErrorKind::kUnsupported, key,
+             where + VisibleText(key) +
+                 ": this UPS does not have it (its identification ended "
+                 "before the setting was built)");
+    return *item;
+}
+
+void Ctl::ShowProgress(const char* what, size_t done, size_t total) {
+    if (!environment_.showProgress) return;
+    err_ << "\r" << what << " " << done + 1 << "/" << total << std::flush;
+    progressShown_ = true;
+}
+
+void Ctl::EndProgress() {
+    if (!progressShown_) return;
+    err_ << "\r\033[K" << std::flush;
+    progressShown_ = false;
+}
+
+template <typename F>
+void Ctl::WithProgress(const char* what, size_t& at, F&& work) {
+    Model().SetProgress([this, what, &at](size_t done, size_t total) {
+        at = done;
+        ShowProgress(what, done, total);
+    });
+    try {
+        work();
+    } catch (...) {
+        Model().SetProgress(nullptr);
+        EndProgress();
+        throw;
+    }
+    Model().SetProgress(nullptr);
+    EndProgress();
+}
+
+int Ctl::ReadItems(const std::vector<CFunctionSet*>& items, const char* step) {
+    size_t at = 0;
+    std::vector<CUPSModel::ItemResult> failed;
+    try {
+        WithProgress("Reading settings", at, [&] { Model().ReadItems(items, &failed); });
+    } catch (ErrorCode code) {
+        return LinkFailure(code, step, at < items.size() ? items[at] : nullptr);
+    }
+    for (const auto& f : failed) readFailures_[f.item] = f.code;
+    return 0;
+}
+
+void Ctl::ReadItemsOrStop(const std::vector<CFunctionSet*>& items, const char* step) {
+    if (int status = ReadItems(items, step)) throw Exit{status};
+}
+
+bool Ctl::ReportUnread(const std::vector<CFunctionSet*>& items) {
+    std::set<const CFunctionSet*> reported;
+    for (auto* item : items) {
+        if (!item->IsReadable() || item->IsValueKnown() || !reported.insert(item).second) continue;
+        auto failure = readFailures_.find(item);
+        if (failure != readFailures_.end() && failure->second == kRefused)
+            // Shown by the read itself.
+            Record(ErrorKind::kNotRead, item->GetKey(),
+                   FormatMessage(LoadString(kIdsUpsReadError), {item->GetLabel()}), kStepRead);
+        else
+            Fail(ErrorKind::kNotRead, item->GetKey(),
+                 "no answer from the UPS: " + Described(*item) + " could not be read");
+    }
+    return !reported.empty();
+}
+
+int Ctl::WriteAndCheck(std::vector<Change>& changes) {
+    std::map<CFunctionSet*, Change*> byItem;
+    Model().ForEachItem([](CFunctionSet& item) { item.SetChanged(false); });
+    for (auto& c : changes) {
+        c.after = c.before ? Shown{*c.before, true} : Shown{};
+        if (!c.result.empty()) continue;
+        c.item->SetValue(c.wanted);
+        c.item->SetChanged(true);
+        byItem[c.item] = &c;
+    }
+    std::vector<CFunctionSet*> toWrite;
+    Model().ForEachItem([&](CFunctionSet& item) {
+        if (byItem.count(&item)) toWrite.push_back(&item);
+    });
+    for (auto* item : toWrite) byItem[item]->result = kNotSent;
+
+    size_t at = 0;
+    std::vector<CUPSModel::ItemResult> results;
+    int status = 0;
+    try {
+        WithProgress("Writing settings", at, [&] { Model().WriteItems(toWrite, &results); });
+    } catch (ErrorCode code) {
+        status = LinkFailure(code, kStepWrite, at < toWrite.size() ? toWrite[at] : nullptr);
+    }
+    std::vector<CFunctionSet*> readBack;
+    for (const auto& r : results) {
+        Change& c = *byItem[r.item];
+        if (r.code == kRefused) {
+            // WriteItems has shown the message.
+            c.result = kRefusedWrite;
+            Record(ErrorKind::kRefused, c.item->GetKey(),
+                   FormatMessage(LoadString(kIdsUpsWriteError), {c.item->GetLabel()}), kStepWrite);
+        } else if (r.code != 0) {
+            c.result = kFailed;  // whether the UPS took it is not known
+            c.after = {};
+        } else {
+            c.result = kWritten;
+            // Known again once read back; what went out is all a write-only setting can tell
+            // (the memo fills its value to 20 characters as it writes it).
+            if (c.item->IsReadable()) {
+                c.after = {};
+                readBack.push_back(c.item);
+            } else {
+                c.after = {c.item->GetValue(), true};
+            }
+        }
+    }
+    if (status || readBack.empty()) return status;
+
+    status = ReadItems(readBack, kStepReadBack);
+    for (auto* item : readBack) {
+        Change& c = *byItem[item];
+        c.after = status ? Shown{} : ShownNow(*item);
+        // A setting whose read back failed cannot be checked.
+        if (!c.after.known || item->IsSameValue(c.wanted)) continue;
+        c.result = kNotKept;
+        Fail(ErrorKind::kNotKept, item->GetKey(),
+             VisibleText(item->GetKey()) + "=" + VisibleText(c.wanted) + ": the UPS holds \"" +
+                 VisibleText(item->GetValue()) + "\" after the write");
+    }
+    return status;
+}
+
 void Ctl::PrintHeader(std::ostream& out) {
     out << "port: " << VisibleText(theConnection ? theConnection->GetPortName() : "") << "\n"
         << "model: " << VisibleText(id_.modelText) << "\n"
         << "firmware: " << VisibleText(id_.firmwareText) << "\n";
 }
 
-std::string Ctl::ItemJson(CFunctionSet& item) {
+std::string Ctl::HeaderJson() {
+    return "{\"port\": " + JsonString(theConnection ? theConnection->GetPortName() : "") +
+           ", \"model\": " + JsonString(id_.modelText) +
+           ", \"firmware\": " + JsonString(id_.firmwareText);
+}
+
+std::string Ctl::ItemJson(const ItemView& view) {
+    CFunctionSet& item = *view.item;
     return "{\"key\": " + JsonString(item.GetKey()) +
            ", \"label\": " + JsonString(item.GetLabel()) +
-           ", \"value\": " + JsonString(item.GetValue()) +
-           ", \"text\": " + JsonString(ValueText(item)) +
+           ", \"value\": " + JsonString(view.shown.value) +
+           ", \"text\": " + JsonString(ValueText(item, view.shown.value)) +
            ", \"readable\": " + JsonBool(item.IsReadable()) +
            ", \"writable\": " + JsonBool(item.IsWritable()) +
            ", \"savable\": " + JsonBool(item.IsSavable()) +
-           ", \"note\": " + JsonString(item.GetSupportNote()) + "}";
+           ", \"note\": " + JsonString(item.GetSupportNote()) +
+           ", \"known\": " + JsonBool(view.shown.known) + view.extraJson + "}";
 }
 
-void Ctl::PrintItems(const std::vector<CFunctionSet*>& items) {
+std::vector<ItemView> Ctl::Views(const std::vector<CFunctionSet*>& items) {
+    std::vector<ItemView> views;
+    for (auto* item : items) views.push_back({item, ShownNow(*item), {}});
+    return views;
+}
+
+void Ctl::PrintItems(const std::vector<ItemView>& views, const std::string& moreJson) {
     std::ostringstream out;
     if (options_.json) {
-        out << "{\"port\": " << JsonString(theConnection ? theConnection->GetPortName() : "")
-            << ", \"model\": " << JsonString(id_.modelText)
-            << ", \"firmware\": " << JsonString(id_.firmwareText) << ",\n \"items\": [";
-        for (size_t i = 0; i < items.size(); ++i)
-            out << (i ? ",\n  " : "\n  ") << ItemJson(*items[i]);
-        out << "]}\n";
-    } else {
-        PrintHeader(out);
-        // Values and display texts come from the UPS: shown visibly, never raw.
-        struct Row {
-            std::string key, label, value, text;
-        };
-        std::vector<Row> rows;
-        size_t keyWidth = 3, labelWidth = 5, valueWidth = 5, textWidth = 4;
-        for (auto* item : items) {
-            Row row{VisibleText(item->GetKey()), VisibleText(item->GetLabel()),
-                    VisibleText(item->GetValue()), VisibleText(ValueText(*item))};
-            keyWidth = std::max(keyWidth, CodePointCount(row.key));
-            labelWidth = std::max(labelWidth, CodePointCount(row.label));
-            valueWidth = std::max(valueWidth, CodePointCount(row.value));
-            textWidth = std::max(textWidth, CodePointCount(row.text));
-            rows.push_back(std::move(row));
-        }
-        out << "\n"
-            << Pad("KEY", keyWidth) << "  " << Pad("LABEL", labelWidth) << "  "
-            << Pad("VALUE", valueWidth) << "  " << Pad("TEXT", textWidth) << "  FLAGS  NOTE\n";
-        for (size_t i = 0; i < items.size(); ++i) {
-            const Row& row = rows[i];
-            out << Pad(row.key, keyWidth) << "  " << Pad(row.label, labelWidth) << "  "
-                << Pad(row.value, valueWidth) << "  " << Pad(row.text, textWidth) << "  "
-                << Flags(*items[i]);
-            if (!items[i]->GetSupportNote().empty())
-                out << "    " << VisibleText(items[i]->GetSupportNote());
-            out << "\n";
-        }
+        out << HeaderJson() << ",\n \"items\": [";
+        for (size_t i = 0; i < views.size(); ++i)
+            out << (i ? ",\n  " : "\n  ") << ItemJson(views[i]);
+        out << "]" << moreJson;
+        json_ = out.str();
+        return;
     }
-    std::cout << out.str();
+    PrintHeader(out);
+    // Values and display texts come from the UPS: shown visibly, never raw.
+    struct Row {
+        std::string key, label, value, text, note;
+    };
+    std::vector<Row> rows;
+    size_t keyWidth = 3, labelWidth = 5, valueWidth = 5, textWidth = 4;
+    for (const auto& view : views) {
+        CFunctionSet& item = *view.item;
+        std::string note = item.GetSupportNote();
+        if (item.IsReadable() && !view.shown.known)
+            note += note.empty() ? "not read" : ", not read";
+        Row row{VisibleText(item.GetKey()), VisibleText(item.GetLabel()),
+                VisibleText(view.shown.value), VisibleText(ValueText(item, view.shown.value)),
+                VisibleText(note)};
+        keyWidth = std::max(keyWidth, CodePointCount(row.key));
+        labelWidth = std::max(labelWidth, CodePointCount(row.label));
+        valueWidth = std::max(valueWidth, CodePointCount(row.value));
+        textWidth = std::max(textWidth, CodePointCount(row.text));
+        rows.push_back(std::move(row));
+    }
+    out << "\n"
+        << Pad("KEY", keyWidth) << "  " << Pad("LABEL", labelWidth) << "  "
+        << Pad("VALUE", valueWidth) << "  " << Pad("TEXT", textWidth) << "  FLAGS  NOTE\n";
+    for (size_t i = 0; i < views.size(); ++i) {
+        const Row& row = rows[i];
+        out << Pad(row.key, keyWidth) << "  " << Pad(row.label, labelWidth) << "  "
+            << Pad(row.value, valueWidth) << "  " << Pad(row.text, textWidth) << "  "
+            << Flags(*views[i].item);
+        if (!row.note.empty()) out << "    " << row.note;
+        out << "\n";
+    }
+    out_ << out.str();
+}
+
+void Ctl::FinishJson(int status) {
+    if (json_.empty() && errors_.empty()) return;
+    if (json_.empty()) {
+        out_ << "{\"errors\": " << ErrorsJson(errors_, status) << "}\n";
+        return;
+    }
+    out_ << json_;
+    if (!errors_.empty()) out_ << ",\n \"errors\": " << ErrorsJson(errors_, status);
+    out_ << "}\n";
 }
 
 int Ctl::Ports() {
@@ -317,10 +552,10 @@ int Ctl::Ports() {
                 << ", \"in_range\": " << JsonBool(u.productIdInRange)
                 << ", \"state\": " << JsonString(AccessWord(u.access)) << "}";
         }
-        out << "]}\n";
-        std::cout << out.str();
+        out << "]";
+        json_ = out.str();
     } else {
-        for (const auto& line : DescribeConnectTargets(targets)) std::cout << line << "\n";
+        for (const auto& line : DescribeConnectTargets(targets)) out_ << line << "\n";
     }
     return kExitOk;
 }
@@ -333,144 +568,214 @@ int Ctl::IdentifyCommand() {
         try {
             Model().GetResponse(word, answer);
         } catch (ErrorCode code) {
-            if (code != kRefused) throw Exit{kExitLinkFailure};
+            if (code != kRefused) throw Exit{LinkFailure(code, kStepIdentify, nullptr)};
             answer = "NAK";
         }
         words.emplace_back(word, answer);
     }
     std::ostringstream out;
     if (options_.json) {
-        out << "{\"port\": " << JsonString(theConnection->GetPortName())
-            << ", \"model\": " << JsonString(id_.modelText)
-            << ", \"firmware\": " << JsonString(id_.firmwareText) << ", \"capabilities\": {";
+        out << HeaderJson() << ", \"capabilities\": {";
         for (size_t i = 0; i < words.size(); ++i)
             out << (i ? ", " : "") << JsonString(words[i].first) << ": "
                 << JsonString(words[i].second);
-        out << "}, \"decimal_voltage\": " << JsonBool(DecimalOutputVoltageMode()) << "}\n";
+        out << "}, \"decimal_voltage\": " << JsonBool(DecimalOutputVoltageMode());
+        json_ = out.str();
     } else {
         PrintHeader(out);
         for (const auto& [word, answer] : words)
             out << Pad(word + ":", 5) << VisibleText(answer) << "\n";
         out << "decimal output voltage: " << (DecimalOutputVoltageMode() ? "yes" : "no") << "\n";
+        out_ << out.str();
     }
-    std::cout << out.str();
     return kExitOk;
 }
 
 int Ctl::Show() {
     Identify();
-    ReadAll();
-    PrintItems(AllItems());
-    return kExitOk;
+    const std::vector<CFunctionSet*> items = AllItems();
+    ReadItemsOrStop(items, kStepRead);
+    PrintItems(Views(items));
+    return ReportUnread(items) ? kExitLinkFailure : kExitOk;
 }
 
 int Ctl::Get() {
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const auto& key : options_.arguments)
+        keys.emplace_back(key, "unknown key \"" + VisibleText(key) + "\"");
+    CheckKeysExist(keys);
     Identify();
     std::vector<CFunctionSet*> items;
-    for (const auto& key : options_.arguments) {
-        CFunctionSet* item = Model().GetFunctionSet(key);
-        if (!item) {
-            Error("unknown key \"" + VisibleText(key) + "\"");
-            throw Exit{kExitInvalid};
-        }
-        items.push_back(item);
-    }
-    for (auto* item : items) {
-        try {
-            item->Read();
-        } catch (ErrorCode code) {
-            if (code != kRefused) throw Exit{kExitLinkFailure};
-            Error(FormatMessage(LoadString(kIdsUpsReadError), {item->GetLabel()}));
-        }
-    }
-    PrintItems(items);
-    return kExitOk;
+    for (const auto& key : options_.arguments) items.push_back(&ItemOf(key, ""));
+    ReadItemsOrStop(items, kStepRead);
+    PrintItems(Views(items));
+    return ReportUnread(items) ? kExitLinkFailure : kExitOk;
 }
 
 int Ctl::Set() {
-    std::vector<std::pair<std::string, std::string>> pairs;
+    // What is asked for: the file's lines first, then the arguments; a later one wins.
+    struct Wanted {
+        std::string key;
+        std::string value;                   // from an argument
+        const SettingsLine* line = nullptr;  // from the file: its value depends on the item
+        std::string where;                   // "FILE: line N: " for a file line
+    };
+    std::vector<Wanted> wanted;
+    std::vector<SettingsLine> lines;
+    if (!options_.file.empty()) {
+        FileResult read = ReadSettingsFile(options_.file, lines);
+        if (!read.Ok())
+            Stop(ErrorKind::kUnreadableFile, "",
+                 LoadString(kIdsFileReadFailed) + ": " + VisibleText(options_.file) + ": " +
+                     DescribeFileProblem(read));
+        for (const auto& line : lines) {
+            if (line.text.empty()) continue;
+            wanted.push_back(
+                {line.key,
+                 {},
+                 &line,
+                 StringPrintf("%s: line %zu: ", VisibleText(options_.file).c_str(), line.number)});
+        }
+    }
     for (const auto& arg : options_.arguments) {
         size_t eq = arg.find('=');
-        if (eq == std::string::npos || eq == 0) {
-            Error("\"" + arg + "\" is not KEY=VALUE");
-            throw Exit{kExitUsage};
-        }
-        pairs.emplace_back(arg.substr(0, eq), arg.substr(eq + 1));
+        if (eq == std::string::npos || eq == 0)
+            Stop(ErrorKind::kUsage, "", "\"" + VisibleText(arg) + "\" is not KEY=VALUE");
+        wanted.push_back({arg.substr(0, eq), arg.substr(eq + 1), nullptr, ""});
     }
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const auto& w : wanted)
+        keys.emplace_back(w.key, w.where + VisibleText(w.key) + "=" +
+                                     VisibleText(w.line ? w.line->value : w.value) +
+                                     ": unknown key");
+    CheckKeysExist(keys);
+
     Identify();
-    // Every value is checked before anything is sent.
-    std::map<std::string, std::string> values;
+    // Every value is checked before any setting is read or written.
+    std::map<CFunctionSet*, std::string> values;
     std::vector<CFunctionSet*> items, writeOnly;
     bool bad = false;
-    for (const auto& [key, value] : pairs) {
-        CFunctionSet* item = Model().GetFunctionSet(key);
+    for (const auto& w : wanted) {
+        CFunctionSet& item = ItemOf(w.key, w.where);
+        const std::string value = w.line ? SettingsLineValue(*w.line, item) : w.value;
+        ErrorKind kind = ErrorKind::kInvalidValue;
         std::string problem;
-        if (!item)
-            problem = "unknown key";
-        else if (!item->IsWritable())
+        if (!item.IsWritable()) {
+            kind = ErrorKind::kNotWritable;
             problem = "this UPS cannot write it";
-        else if (!item->IsSavable())
+        } else if (!item.IsSavable()) {
+            kind = ErrorKind::kActionKey;
             problem =
                 "it is an action, not a setting (see sync-clock, reset-log, "
                 "reset-battery-counter, send)";
-        else
-            problem = ValueProblem(*item, value);
+        } else {
+            problem = ValueProblem(item, value);
+        }
         if (!problem.empty()) {
-            Error(VisibleText(key) + "=" + VisibleText(value) + ": " + problem);
+            Fail(kind, w.key,
+                 w.where + VisibleText(w.key) + "=" + VisibleText(value) + ": " + problem);
             bad = true;
             continue;
         }
-        if (!values.count(key)) {
-            items.push_back(item);
-            if (!item->IsReadable()) writeOnly.push_back(item);
+        if (!values.count(&item)) {
+            items.push_back(&item);
+            if (!item.IsReadable()) writeOnly.push_back(&item);
         }
-        values[key] = value;
+        values[&item] = value;
     }
     if (bad) {
-        Error("nothing was written");
+        notifier_.ShowError("nothing was written");
         throw Exit{kExitInvalid};
     }
-    if (!writeOnly.empty()) {
+    if (!options_.check && !writeOnly.empty()) {
         std::string labels;
         for (auto* item : writeOnly) labels += (labels.empty() ? "" : ", ") + item->GetLabel();
         Confirm("The write-only items(" + labels +
                     ") cannot be read back from the UPS to check them. Write them?",
                 LoadString(kIdsConfirmWriteOnlyCaption));
     }
-    std::vector<std::pair<CFunctionSet*, std::string>> changes;
-    for (auto* item : items) changes.emplace_back(item, values[item->GetKey()]);
-    bool ok = WriteAndCheck(changes);
-    PrintItems(items);
-    return ok ? kExitOk : kExitRefused;
+
+    // Read only the named settings (in the UPS's order) and compare: only what differs is
+    // written. A setting that cannot be read, or whose read failed, cannot be compared.
+    std::vector<CFunctionSet*> toRead;
+    Model().ForEachItem([&](CFunctionSet& item) {
+        if (values.count(&item) && item.IsReadable()) toRead.push_back(&item);
+    });
+    ReadItemsOrStop(toRead, kStepRead);
+    std::vector<Change> changes;
+    for (auto* item : items) {
+        Change c{item, values[item], std::nullopt, {}, {}};
+        if (item->IsReadable() && item->IsValueKnown()) c.before = item->GetValue();
+        if (c.before && item->IsSameValue(c.wanted)) c.result = kUnchanged;
+        changes.push_back(c);
+    }
+
+    int status = kExitOk;
+    if (options_.check) {
+        for (auto& c : changes) {
+            if (c.result.empty()) c.result = kWouldWrite;
+            c.after = c.before ? Shown{*c.before, true} : Shown{};
+        }
+    } else {
+        status = WriteAndCheck(changes);
+    }
+
+    std::vector<ItemView> views;
+    std::string written;
+    for (const auto& c : changes) {
+        views.push_back({c.item, c.after,
+                         ", \"before\": " + JsonOptional(c.before) + ", \"wanted\": " +
+                             JsonString(c.wanted) + ", \"result\": " + JsonString(c.result)});
+        if (c.result == kWritten || c.result == kNotKept)
+            written += (written.empty() ? "" : ", ") + JsonString(c.item->GetKey());
+    }
+    PrintItems(views, ",\n \"check\": " + std::string(JsonBool(options_.check)) +
+                          ", \"written\": [" + written + "]");
+    if (!options_.json) {
+        for (const auto& c : changes) {
+            out_ << VisibleText(c.item->GetKey()) << ": " << c.result;
+            if (c.result == kWouldWrite)
+                out_ << " \"" << VisibleText(c.wanted) << "\" (the UPS holds "
+                     << (c.before ? "\"" + VisibleText(*c.before) + "\"" : "an unread value")
+                     << ")";
+            out_ << "\n";
+        }
+    }
+    if (status != kExitOk) return status;
+    for (const auto& c : changes)
+        if (c.result == kRefusedWrite || c.result == kNotKept) return kExitRefused;
+    return kExitOk;
 }
 
 int Ctl::Save() {
     const std::string& path = options_.arguments[0];
     Identify();
-    ReadAll();
+    ReadItemsOrStop(AllItems(), kStepRead);
     SettingsSave save = SaveSettingsFile(Model(), path);
+    int status = kExitOk;
     if (!save.leftOut.empty()) {
         std::string names;
+        for (auto* item : save.leftOut) names += (names.empty() ? "" : ", ") + Described(*item);
+        const std::string message = FormatMessage(LoadString(kIdsSettingsLeftOut), {names});
+        notifier_.ShowError(message);
         for (auto* item : save.leftOut)
-            names += (names.empty() ? "" : ", ") + item->GetLabel() + " (" + item->GetKey() + ")";
-        Error(FormatMessage(LoadString(kIdsSettingsLeftOut), {names}));
+            Record(ErrorKind::kNotRead, item->GetKey(), message, kStepRead);
+        status = kExitLinkFailure;
     }
     if (save.NothingToSave()) {
         // The file, if there is one, is left as it was.
-        if (save.leftOut.empty()) {
-            Error(LoadString(kIdsUpsUnsupported));
-            return kExitRefused;
-        }
-        Error(LoadString(kIdsNothingToSave) + ": " + VisibleText(path));
-        return kExitLinkFailure;
+        if (save.leftOut.empty()) Stop(ErrorKind::kUnsupported, "", LoadString(kIdsUpsUnsupported));
+        Stop(ErrorKind::kNotRead, "", LoadString(kIdsNothingToSave) + ": " + VisibleText(path));
     }
-    if (!save.file.Ok()) {
-        Error(LoadString(kIdsFileSaveFailed) + ": " + VisibleText(path) + ": " +
-              DescribeFileProblem(save.file));
-        return kExitInvalid;
-    }
-    std::cout << "saved " << save.lines << " settings to " << VisibleText(path) << "\n";
-    return save.leftOut.empty() ? kExitOk : kExitLinkFailure;
+    if (!save.file.Ok())
+        Stop(ErrorKind::kFileWriteFailed, "",
+             LoadString(kIdsFileSaveFailed) + ": " + VisibleText(path) + ": " +
+                 DescribeFileProblem(save.file));
+    if (options_.json && status != kExitOk)
+        json_ = "{\"file\": " + JsonString(path) + ", \"saved\": " + std::to_string(save.lines);
+    else
+        out_ << "saved " << save.lines << " settings to " << VisibleText(path) << "\n";
+    return status;
 }
 
 int Ctl::Load() {
@@ -478,13 +783,12 @@ int Ctl::Load() {
     // Read once, before the UPS is asked anything: a file that cannot be read costs no traffic.
     std::vector<SettingsLine> lines;
     FileResult read = ReadSettingsFile(path, lines);
-    if (!read.Ok()) {
-        Error(LoadString(kIdsFileReadFailed) + ": " + VisibleText(path) + ": " +
-              DescribeFileProblem(read));
-        return kExitInvalid;
-    }
+    if (!read.Ok())
+        Stop(ErrorKind::kUnreadableFile, "",
+             LoadString(kIdsFileReadFailed) + ": " + VisibleText(path) + ": " +
+                 DescribeFileProblem(read));
     Identify();
-    ReadAll();
+    ReadItemsOrStop(AllItems(), kStepRead);
     Model().LoadFromFile(lines);
 
     // Report the lines the import could not use, with their numbers.
@@ -508,45 +812,58 @@ int Ctl::Load() {
     }
     // The value that counts for a key is its last line's, as the import keeps it.
     struct Difference {
-        CFunctionSet* item;
-        std::string ups, file, note;
+        std::string ups, note;
+        size_t change;  // index into changes
     };
     std::vector<Difference> differences;
+    std::vector<Change> changes;
     Model().ForEachItem([&](CFunctionSet& item) {
         if (!item.IsSavable() || !inFile.count(item.GetKey())) return;
         const std::string file = item.GetFileValue();
         if (!ValueProblem(item, file).empty()) return;
-        if (!item.IsReadable())
-            differences.push_back({&item, "", file, "write-only: written only with set"});
-        else if (file != item.GetValue())
-            differences.push_back({&item, item.GetValue(), file, ""});
+        Change c{&item, file, std::nullopt, {}, {}};
+        std::string note;
+        if (!item.IsReadable()) {
+            note = "write-only: written only with set";
+            c.result = kSkipped;
+        } else if (!item.IsValueKnown()) {
+            // It cannot be compared; --write writes it.
+            note = "not read from the UPS";
+        } else if (item.IsSameValue(file)) {
+            return;
+        } else {
+            c.before = item.GetValue();
+        }
+        if (!options_.write && c.result.empty()) c.result = kWouldWrite;
+        c.after = c.before ? Shown{*c.before, true} : Shown{};
+        differences.push_back({c.before.value_or(""), note, changes.size()});
+        changes.push_back(c);
     });
     for (const auto& p : problems) {
-        if (p.problem == "unknown key")
-            Error(StringPrintf("%s: line %zu: unknown key \"%s\" (not used)",
-                               VisibleText(path).c_str(), p.line, VisibleText(p.key).c_str()));
+        const ErrorKind kind =
+            p.problem == "unknown key" ? ErrorKind::kUnknownKey : ErrorKind::kInvalidValue;
+        if (kind == ErrorKind::kUnknownKey)
+            Fail(kind, p.key,
+                 StringPrintf("%s: line %zu: unknown key \"%s\" (not used)",
+                              VisibleText(path).c_str(), p.line, VisibleText(p.key).c_str()));
         else
-            Error(StringPrintf("%s: line %zu: %s=%s: %s (not used)", VisibleText(path).c_str(),
-                               p.line, VisibleText(p.key).c_str(), VisibleText(p.value).c_str(),
-                               p.problem.c_str()));
+            Fail(kind, p.key,
+                 StringPrintf("%s: line %zu: %s=%s: %s (not used)", VisibleText(path).c_str(),
+                              p.line, VisibleText(p.key).c_str(), VisibleText(p.value).c_str(),
+                              p.problem.c_str()));
     }
 
-    bool ok = true;
+    int linkStatus = options_.write ? WriteAndCheck(changes) : kExitOk;
     size_t written = 0;
-    if (options_.write) {
-        std::vector<std::pair<CFunctionSet*, std::string>> changes;
-        for (auto& d : differences)
-            if (d.note.empty()) changes.emplace_back(d.item, d.file);
-        written = changes.size();
-        if (written) ok = WriteAndCheck(changes);
+    bool refused = false;
+    for (const auto& c : changes) {
+        written += c.result == kWritten || c.result == kNotKept;
+        refused |= c.result == kRefusedWrite || c.result == kNotKept;
     }
 
     std::ostringstream out;
     if (options_.json) {
-        out << "{\"port\": " << JsonString(theConnection->GetPortName())
-            << ", \"model\": " << JsonString(id_.modelText)
-            << ", \"firmware\": " << JsonString(id_.firmwareText)
-            << ", \"file\": " << JsonString(path) << ",\n \"problems\": [";
+        out << HeaderJson() << ", \"file\": " << JsonString(path) << ",\n \"problems\": [";
         for (size_t i = 0; i < problems.size(); ++i)
             out << (i ? ", " : "") << "{\"line\": " << problems[i].line
                 << ", \"key\": " << JsonString(problems[i].key)
@@ -555,63 +872,84 @@ int Ctl::Load() {
         out << "],\n \"differences\": [";
         for (size_t i = 0; i < differences.size(); ++i) {
             const auto& d = differences[i];
-            bool wasWritten = options_.write && d.note.empty();
-            out << (i ? ",\n  " : "\n  ") << "{\"key\": " << JsonString(d.item->GetKey())
-                << ", \"label\": " << JsonString(d.item->GetLabel())
-                << ", \"ups\": " << JsonString(d.ups) << ", \"file\": " << JsonString(d.file)
+            const Change& c = changes[d.change];
+            const bool wasWritten = c.result == kWritten || c.result == kNotKept;
+            out << (i ? ",\n  " : "\n  ") << "{\"key\": " << JsonString(c.item->GetKey())
+                << ", \"label\": " << JsonString(c.item->GetLabel())
+                << ", \"ups\": " << JsonString(d.ups) << ", \"file\": " << JsonString(c.wanted)
                 << ", \"written\": " << JsonBool(wasWritten)
-                << ", \"now\": " << JsonString(d.item->GetValue())
-                << ", \"note\": " << JsonString(d.note) << "}";
+                << ", \"now\": " << JsonString(c.after.value)
+                << ", \"note\": " << JsonString(d.note) << ", \"result\": " << JsonString(c.result)
+                << "}";
         }
-        out << "]}\n";
+        out << "]";
+        json_ = out.str();
     } else {
         PrintHeader(out);
         out << "file: " << VisibleText(path) << "\n";
         if (differences.empty()) out << "the file holds the UPS's settings\n";
         for (const auto& d : differences) {
-            out << Pad(d.item->GetKey(), 14) << " UPS " << Pad("\"" + VisibleText(d.ups) + "\"", 10)
-                << " file \"" << VisibleText(d.file) << "\"";
-            if (!d.note.empty())
-                out << "  (" << d.note << ")";
-            else if (options_.write)
-                out << "  -> now \"" << VisibleText(d.item->GetValue()) << "\"";
+            const Change& c = changes[d.change];
+            out << Pad(c.item->GetKey(), 14) << " UPS " << Pad("\"" + VisibleText(d.ups) + "\"", 10)
+                << " file \"" << VisibleText(c.wanted) << "\"";
+            if (!d.note.empty()) out << "  (" << d.note << ")";
+            if (options_.write && c.result != kSkipped) {
+                if (c.after.known)
+                    out << "  -> now \"" << VisibleText(c.after.value) << "\"";
+                else
+                    out << "  -> " << c.result;
+            }
             out << "\n";
         }
         if (options_.write) out << "written: " << written << "\n";
+        out_ << out.str();
     }
-    std::cout << out.str();
-    if (!ok) return kExitRefused;
+    if (linkStatus != kExitOk) return linkStatus;
+    if (refused) return kExitRefused;
     return problems.empty() ? kExitOk : kExitInvalid;
 }
 
-int Ctl::Action(const char* key, bool (*action)(CUPSModel&), const char* shown, int confirmId) {
+int Ctl::Action(const char* key, bool (*action)(CUPSModel&, bool*), const char* shown,
+                int confirmId) {
     if (confirmId) Confirm(LoadString(confirmId), {});
     Identify();
     CFunctionSet& item = ActionItem(key);
+    bool written = false;
     try {
-        action(Model());
+        action(Model(), &written);
     } catch (ErrorCode code) {
-        throw Exit{StatusOf(code)};
+        throw Exit{LinkFailure(code, written ? kStepReadBack : kStepWrite, &item)};
     }
-    std::cout << shown << ": " << VisibleText(item.GetValue()) << "\n";
+    out_ << shown << ": " << VisibleText(item.GetValue()) << "\n";
     return kExitOk;
 }
 
 int Ctl::RestoreDefaults() {
     Confirm(LoadString(kIdsConfirmDefault), LoadString(kIdsConfirmDefaultCaption));
     Identify();
-    if (!Model().CheckSupport("BOOLBIT;CF3,1,1")) {
-        Error(LoadString(kIdsUpsUnsupported));
-        return kExitRefused;
+    bool supported = false;
+    try {
+        supported = Model().CheckSupport("BOOLBIT;CF3,1,1");
+    } catch (ErrorCode code) {
+        throw Exit{LinkFailure(code, kStepIdentify, nullptr)};
     }
+    if (!supported) Stop(ErrorKind::kUnsupported, "", LoadString(kIdsUpsUnsupported));
     Model().InvalidateCache();
-    if (!RestoreFactorySettings()) {
-        if (notifier_.Errors().empty()) Error("the UPS did not confirm the restore");
-        return kExitRefused;
+    LinkResult result = kLinkOk;
+    if (!RestoreFactorySettings(&result)) {
+        if (result == kLinkRefused) {
+            // The direct-command routine has shown string 135.
+            Record(ErrorKind::kRefused, "", LoadString(kIdsRestoreFailed), kStepCommand);
+            throw Exit{kExitRefused};
+        }
+        if (result != kLinkOk)
+            throw Exit{LinkFailure(static_cast<ErrorCode>(result), kStepCommand, nullptr)};
+        Stop(ErrorKind::kRefused, "", "the UPS did not confirm the restore");
     }
-    ReadAll();
-    PrintItems(AllItems());
-    return kExitOk;
+    const std::vector<CFunctionSet*> items = AllItems();
+    ReadItemsOrStop(items, kStepRead);
+    PrintItems(Views(items));
+    return ReportUnread(items) ? kExitLinkFailure : kExitOk;
 }
 
 int Ctl::Send() {
@@ -619,75 +957,89 @@ int Ctl::Send() {
     if (CodePointCount(command) > kMaxRawCommandLength) {
         notifier_.ShowError(LoadString(kIdsCommandTooLong),
                             LoadString(kIdsCommandSendErrorCaption));
+        Record(ErrorKind::kInvalidCommand, "", LoadString(kIdsCommandTooLong));
         return kExitInvalid;
     }
     // The links refuse such a command too; asking first spares the connect.
     LinkResult check = CheckCommandText(command);
     if (check != kLinkOk) {
         notifier_.ShowError(LinkErrorText(check), LoadString(kIdsCommandSendErrorCaption));
+        Record(ErrorKind::kInvalidCommand, "", LinkErrorText(check));
         return kExitInvalid;
     }
     Connect();
     std::string response;
     LinkResult result = theConnection->SendCommand(command, response);
     if (result != kLinkOk) {
-        Error("Failed: " + LinkErrorText(result));
-        return IsUnsendableCommand(result) ? kExitInvalid : kExitLinkFailure;
+        const std::string message = "Failed: " + LinkErrorText(result);
+        notifier_.ShowError(message);
+        const ErrorKind kind = IsUnsendableCommand(result)
+                                   ? ErrorKind::kInvalidCommand
+                                   : KindOfLinkCode(static_cast<ErrorCode>(result));
+        Record(kind, "", message, kStepCommand);
+        return KindStatus(kind);
     }
     std::string answer = RemoveChar(response, '\r');
-    std::cout << VisibleText(answer) << "\n";
-    return answer.compare(0, 3, "NAK") == 0 ? kExitRefused : kExitOk;
+    const bool refused = answer.compare(0, 3, "NAK") == 0;
+    if (refused) Fail(ErrorKind::kRefused, "", "the UPS refused the command (\"NAK\")");
+    if (options_.json && refused)
+        json_ = "{\"command\": " + JsonString(command) + ", \"answer\": " + JsonString(answer);
+    else
+        out_ << VisibleText(answer) << "\n";
+    return refused ? kExitRefused : kExitOk;
+}
+
+int Ctl::Dispatch() {
+    const std::string& c = options_.command;
+    if (c == "ports") return Ports();
+    if (c == "identify") return IdentifyCommand();
+    if (c == "show") return Show();
+    if (c == "get") return Get();
+    if (c == "set") return Set();
+    if (c == "save") return Save();
+    if (c == "load") return Load();
+    if (c == "sync-clock") return Action("RRTCWR", SyncClock, "clock", 0);
+    if (c == "reset-log") return Action("DLOG", ResetLog, "log", kIdsConfirmLogReset);
+    if (c == "reset-battery-counter")
+        return Action("BLACRBLACW", ResetBatteryCounter, "battery life counter",
+                      kIdsConfirmBatteryCounterReset);
+    if (c == "restore-defaults") return RestoreDefaults();
+    if (c == "send") return Send();
+    Stop(ErrorKind::kUsage, "", "unknown command " + c);
 }
 
 int Ctl::Run() {
     CVarnelCommandLineInfo info = options_.log;
     info.ports = options_.ports;
     app_.InitInstance(info);
+    // Link failures are reported here, once, with the step they happened at, instead of a
+    // message for each command that met them.
+    CQuietLinkErrors quiet;
     int status = kExitOk;
     try {
-        const std::string& c = options_.command;
-        if (c == "ports")
-            status = Ports();
-        else if (c == "identify")
-            status = IdentifyCommand();
-        else if (c == "show")
-            status = Show();
-        else if (c == "get")
-            status = Get();
-        else if (c == "set")
-            status = Set();
-        else if (c == "save")
-            status = Save();
-        else if (c == "load")
-            status = Load();
-        else if (c == "sync-clock")
-            status = Action("RRTCWR", SyncClock, "clock", 0);
-        else if (c == "reset-log")
-            status = Action("DLOG", ResetLog, "log", kIdsConfirmLogReset);
-        else if (c == "reset-battery-counter")
-            status = Action("BLACRBLACW", ResetBatteryCounter, "battery life counter",
-                            kIdsConfirmBatteryCounterReset);
-        else if (c == "restore-defaults")
-            status = RestoreDefaults();
-        else if (c == "send")
-            status = Send();
+        status = Dispatch();
     } catch (const Exit& e) {
         status = e.status;
     } catch (ErrorCode code) {
-        status = StatusOf(code);
+        status = LinkFailure(code, kStepCommand, nullptr);
     }
     EndProgress();
     DropConnection();
+    if (options_.json) FinishJson(status);
     return status;
 }
 
 }  // namespace
 
-int RunCtl(const CtlOptions& options) {
-    TerminalNotifier notifier(options.yes);
+int RunCtl(const CtlOptions& options, const CtlEnvironment& environment) {
+    std::ostream& out = environment.out ? *environment.out : std::cout;
+    std::ostream& err = environment.err ? *environment.err : std::cerr;
+    TerminalNotifier notifier(options.yes, err);
     ScopedNotifier scoped(&notifier);
-    Ctl ctl(options, notifier);
-    return ctl.Run();
+    Ctl ctl(options, environment, notifier, out, err);
+    const int status = ctl.Run();
+    out.flush();
+    return status;
 }
 
 }  // namespace varnel::ctl

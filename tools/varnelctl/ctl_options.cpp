@@ -70,6 +70,11 @@ bool ParseCtlOptions(const std::vector<std::string>& args, CtlOptions& options,
             options.yes = true;
         } else if (arg == "--write") {
             options.write = true;
+        } else if (arg == "--check") {
+            options.check = true;
+        } else if (Named(arg, "--file")) {
+            if (!TakeValue(args, i, "--file", value, error)) return false;
+            options.file = value;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--version") {
@@ -115,7 +120,11 @@ bool ParseCtlOptions(const std::vector<std::string>& args, CtlOptions& options,
     }
     const std::string& c = options.command;
     size_t n = options.arguments.size();
-    if ((c == "get" || c == "set") && n == 0) {
+    if (c == "set" && n == 0 && options.file.empty()) {
+        error = "set needs at least one KEY=VALUE, or --file FILE";
+        return false;
+    }
+    if (c == "get" && n == 0) {
         error = c + " needs at least one " + (c == "get" ? "KEY" : "KEY=VALUE");
         return false;
     }
@@ -131,7 +140,23 @@ bool ParseCtlOptions(const std::vector<std::string>& args, CtlOptions& options,
         error = "--write goes with load";
         return false;
     }
+    if (options.check && c != "set") {
+        error = "--check goes with set";
+        return false;
+    }
+    if (!options.file.empty() && c != "set") {
+        error = "--file goes with set (load takes its FILE as an argument)";
+        return false;
+    }
     return true;
+}
+
+bool WantsJson(const std::vector<std::string>& args) {
+    for (const auto& arg : args) {
+        if (arg == "--") return false;
+        if (arg == "--json") return true;
+    }
+    return false;
 }
 
 std::string CtlUsage() {
@@ -142,7 +167,8 @@ std::string CtlUsage() {
            "  --port PATH        serial device to use (repeatable); without it: USB first, then\n"
            "                     every discovered serial port\n"
            "  --usb | --serial   use only that kind of link\n"
-           "  --json             machine-readable output (ports, identify, show, get, set, load)\n"
+           "  --json             machine-readable output (ports, identify, show, get, set, load);\n"
+           "                     a failure prints its errors as JSON on standard output\n"
            "  --yes              answer yes to confirmations\n"
            "  --log[=LEVEL]      write the diagnostic log (as the desktop program's /L)\n"
            "  --log-file PATH    the log file (default Varnel.log)\n"
@@ -155,7 +181,10 @@ std::string CtlUsage() {
            "  identify                     connect; port, model, firmware, capability words\n"
            "  show                         read and show every setting\n"
            "  get KEY...                   read and show the named settings\n"
-           "  set KEY=VALUE...             write the named settings, then read them back\n"
+           "  set [--check] [--file FILE] [KEY=VALUE...]\n"
+           "                               read the named settings, write those that differ,\n"
+           "                               read back what was written; --check only compares;\n"
+           "                               --file takes KEY,VALUE lines from a settings file\n"
            "  save FILE                    read every setting and write the settings file;\n"
            "                               settings that could not be read are left out\n"
            "  load FILE [--write]          compare a settings file (or a pipe) with the UPS;\n"
@@ -166,9 +195,10 @@ std::string CtlUsage() {
            "  restore-defaults             restore the factory settings, then show the values\n"
            "  send COMMAND                 send a raw command (at most 15 characters)\n"
            "\n"
-           "Exit status: 0 success, 1 usage error, 2 no UPS found or not connected, 3 a command\n"
-           "refused (\"NAK\") or a setting the UPS did not keep, 4 link failure (also: save left\n"
-           "settings out), 5 invalid value or unreadable file.\n";
+           "Exit status: 0 success, 1 usage error or confirmation not given, 2 no UPS found,\n"
+           "3 a command refused (\"NAK\"), a setting the UPS did not keep or a function it does\n"
+           "not have, 4 link failure (lost, no answer, exchange failed) or a setting that could\n"
+           "not be read (show, get, save), 5 unknown key, invalid value or unreadable file.\n";
 }
 
 }  // namespace varnel::ctl

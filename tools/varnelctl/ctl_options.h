@@ -15,6 +15,8 @@ struct CtlOptions {
     bool json = false;
     bool yes = false;
     bool write = false;  // load --write
+    bool check = false;  // set --check
+    std::string file;    // set --file FILE
     bool help = false;
     bool version = false;
     CVarnelCommandLineInfo log;  // --log[=LEVEL] --log-file --log-time --log-close
@@ -27,14 +29,18 @@ bool ParseCtlOptions(const std::vector<std::string>& args, CtlOptions& options, 
 
 std::string CtlUsage();
 
-// Exit statuses.
+// Exit statuses. Each failure kind (ctl_errors.h) stands for one of them.
 enum ExitStatus : int {
     kExitOk = 0,
-    kExitUsage = 1,
-    kExitNoUps = 2,
-    kExitRefused = 3,
-    kExitLinkFailure = 4,
-    kExitInvalid = 5,
+    kExitUsage = 1,        // usage error, or a confirmation not given
+    kExitNoUps = 2,        // no UPS found
+    kExitRefused = 3,      // "NAK", a value not kept, a function the UPS does not have
+    kExitLinkFailure = 4,  // link lost, no answer, exchange failed; a setting not read
+    kExitInvalid = 5,      // unknown key, invalid value, unreadable or unwritable file
 };
+
+// Whether the arguments ask for JSON output (before any "--"), for reporting a usage error in
+// the form asked for even when the arguments cannot be parsed.
+bool WantsJson(const std::vector<std::string>& args);
 
 }  // namespace varnel::ctl

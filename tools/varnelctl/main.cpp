@@ -1,11 +1,15 @@
 // varnelctl: configures a UPS from the command line, without a window.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/version.h"
 #include "tools/varnelctl/ctl_commands.h"
+#include "tools/varnelctl/ctl_errors.h"
 #include "tools/varnelctl/ctl_options.h"
+#include "tools/varnelctl/json.h"
 
 int main(int argc, char** argv) {
     using namespace varnel::ctl;
@@ -14,6 +18,9 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ParseCtlOptions(args, options, error)) {
         std::fprintf(stderr, "varnelctl: %s\n\n%s", error.c_str(), CtlUsage().c_str());
+        if (WantsJson(args))
+            std::printf("{\"errors\": %s}\n",
+                        ErrorsJson({{ErrorKind::kUsage, "", "", error}}, kExitUsage).c_str());
         return kExitUsage;
     }
     if (options.help) {
@@ -24,5 +31,7 @@ int main(int argc, char** argv) {
         std::printf("varnelctl %s\n", VARNEL_VERSION);
         return kExitOk;
     }
-    return RunCtl(options);
+    CtlEnvironment environment;
+    environment.showProgress = isatty(STDERR_FILENO);
+    return RunCtl(options, environment);
 }

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <iostream>
 
 #include "base/text.h"
@@ -13,12 +12,9 @@ namespace varnel::ctl {
 // the text) are shown as escapes; the message's own line breaks stay.
 void TerminalNotifier::ShowError(const std::string& text, const std::string& caption) {
     errors_.push_back(text);
-    if (caption.empty())
-        std::fprintf(stderr, "varnelctl: %s\n", VisibleLines(text).c_str());
-    else
-        std::fprintf(stderr, "varnelctl: %s: %s\n", VisibleLines(caption).c_str(),
-                     VisibleLines(text).c_str());
-    std::fflush(stderr);
+    err_ << "varnelctl: ";
+    if (!caption.empty()) err_ << VisibleLines(caption) << ": ";
+    err_ << VisibleLines(text) << std::endl;
 }
 
 bool TerminalNotifier::Ask(const std::string& text, const std::string& caption) {
@@ -27,9 +23,8 @@ bool TerminalNotifier::Ask(const std::string& text, const std::string& caption) 
         unanswered_ = true;
         return false;
     }
-    if (!caption.empty()) std::fprintf(stderr, "%s\n", VisibleLines(caption).c_str());
-    std::fprintf(stderr, "%s\nContinue? [y/N] ", VisibleLines(text).c_str());
-    std::fflush(stderr);
+    if (!caption.empty()) err_ << VisibleLines(caption) << "\n";
+    err_ << VisibleLines(text) << "\nContinue? [y/N] " << std::flush;
     std::string line;
     if (!std::getline(std::cin, line)) return false;
     return line == "y" || line == "Y" || line == "yes" || line == "YES" || line == "Yes";

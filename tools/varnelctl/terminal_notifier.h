@@ -3,6 +3,7 @@
 // the terminal, answered yes by --yes, and declined (and remembered) when there is no terminal
 // to ask.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,8 @@ namespace varnel::ctl {
 
 class TerminalNotifier : public Notifier {
 public:
-    explicit TerminalNotifier(bool assumeYes) : assumeYes_(assumeYes) {}
+    // Messages go to `err` (standard error in the program).
+    TerminalNotifier(bool assumeYes, std::ostream& err) : assumeYes_(assumeYes), err_(err) {}
 
     void ShowError(const std::string& text, const std::string& caption = {}) override;
     Answer AskYesNo(const std::string& text, const std::string& caption) override;
@@ -28,6 +30,7 @@ private:
     bool Ask(const std::string& text, const std::string& caption);
 
     bool assumeYes_;
+    std::ostream& err_;
     bool unanswered_ = false;
     std::vector<std::string> errors_;
 };

@@ -1,0 +1,75 @@
+#include "tools/varnelctl/ctl_errors.h"
+
+#include <algorithm>
+
+#include "tools/varnelctl/ctl_options.h"
+#include "tools/varnelctl/json.h"
+
+namespace varnel::ctl {
+namespace {
+
+struct KindRow {
+    ErrorKind kind;
+    const char* name;
+    int status;
+};
+
+// clang-format off
+const KindRow kKinds[] = {
+    {ErrorKind::kUsage,           "usage",             kExitUsage},
+    {ErrorKind::kNotConfirmed,    "not_confirmed",     kExitUsage},
+    {ErrorKind::kNoUps,           "no_ups",            kExitNoUps},
+    {ErrorKind::kRefused,         "refused",           kExitRefused},
+    {ErrorKind::kNotKept,         "not_kept",          kExitRefused},
+    {ErrorKind::kUnsupported,     "unsupported",       kExitRefused},
+    {ErrorKind::kLinkLost,        "link_lost",         kExitLinkFailure},
+    {ErrorKind::kNoAnswer,        "no_answer",         kExitLinkFailure},
+    {ErrorKind::kLinkFailure,     "link_failure",      kExitLinkFailure},
+    {ErrorKind::kNotRead,         "not_read",          kExitLinkFailure},
+    {ErrorKind::kUnknownKey,      "unknown_key",       kExitInvalid},
+    {ErrorKind::kInvalidValue,    "invalid_value",     kExitInvalid},
+    {ErrorKind::kNotWritable,     "not_writable",      kExitInvalid},
+    {ErrorKind::kActionKey,       "action_key",        kExitInvalid},
+    {ErrorKind::kInvalidCommand,  "invalid_command",   kExitInvalid},
+    {ErrorKind::kUnreadableFile,  "unreadable_file",   kExitInvalid},
+    {ErrorKind::kFileWriteFailed, "file_write_failed", kExitInvalid},
+};
+// clang-format on
+
+const KindRow& Row(ErrorKind kind) {
+    for (const auto& row : kKinds)
+        if (row.kind == kind) return row;
+    return kKinds[0];
+}
+
+}  // namespace
+
+const char* KindName(ErrorKind kind) { return Row(kind).name; }
+
+int KindStatus(ErrorKind kind) { return Row(kind).status; }
+
+ErrorKind KindOfLinkCode(ErrorCode code) {
+    const int result = static_cast<int>(code);
+    if (IsLinkGone(result)) return ErrorKind::kLinkLost;
+    if (result == kLinkTimeout) return ErrorKind::kNoAnswer;
+    if (code == kRefused) return ErrorKind::kRefused;
+    return ErrorKind::kLinkFailure;
+}
+
+std::string ErrorsJson(const std::vector<CtlError>& errors, int status) {
+    std::vector<const CtlError*> ordered;
+    for (const auto& e : errors) ordered.push_back(&e);
+    std::stable_partition(ordered.begin(), ordered.end(),
+                          [&](const CtlError* e) { return KindStatus(e->kind) == status; });
+    std::string out = "[";
+    for (size_t i = 0; i < ordered.size(); ++i) {
+        const CtlError& e = *ordered[i];
+        out += (i ? ",\n  " : "\n  ");
+        out += "{\"kind\": " + JsonString(KindName(e.kind)) + ", \"key\": " + JsonString(e.key) +
+               ", \"step\": " + JsonString(e.step) + ", \"message\": " + JsonString(e.message) +
+               "}";
+    }
+    return out + "]";
+}
+
+}  // namespace varnel::ctl
