@@ -82,7 +82,8 @@ TEST_F(WorkflowsTest, RefusedModelQueryLeavesTheOldModel) {
 }
 
 // A UPS that goes away after answering "Si ?" is not identified, whichever command then found
-// it gone; one that merely misses an answer to a capability word keeps the partial model built from the answers that came.
+// it gone; one that merely misses an answer to a capability word keeps the partial model built
+// from the answers that came.
 TEST_F(WorkflowsTest, LinkGoneAfterTheModelQueryEndsIdentification) {
     struct Case {
         const char* failing;
