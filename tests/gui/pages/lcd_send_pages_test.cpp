@@ -171,6 +171,7 @@ TEST_F(SendCommandPageTest, ACommandThatCannotBeSentFailsAndSaysWhy) {
         {std::string("RBD\0x", 5), kIdsCommandControlCharacter},
         {"Si ?\x1b", kIdsCommandControlCharacter},
         {"RBD €", kIdsCommandNotInCodePage},
+        {"MemW1\xC2\xA5", kIdsCommandNotInCodePage},  // would arrive as "\\"
     };
     for (const auto& c : cases) {
         notifier.messages.clear();
