@@ -51,7 +51,8 @@ public:
     virtual bool IsSameValue(const std::string& text) const { return text == value; }
     // Marks the item changed (and its value known) when the text stands for another value; the
     // mark stays until the next Read. A text that stands for the same value leaves the value
-    // as it is.
+    // as it is. While the value is not known (a read that failed leaves the text it had before),
+    // every text counts as a change: the UPS may hold anything.
     virtual void SetValue(const std::string& text);
     virtual void SetFileValue(const std::string& text) { fileValue = text; }
     virtual std::string GetLabel() const { return label; }
