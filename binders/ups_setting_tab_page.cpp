@@ -40,11 +40,15 @@ void ShowPageValues(const UpsSettingPages& pages, bool setControls) {
     }
 }
 
-void ShowPageFileValues(const UpsSettingPages& pages) {
+std::vector<CFunctionSet*> ShowPageFileValues(const UpsSettingPages& pages) {
+    std::vector<CFunctionSet*> notShown;
     for (IUpsSettingTabPage* page : pages) {
         page->GetHFSs().UIfromFile();
         page->UpdateData(false);
+        const auto& rows = page->GetHFSs().FileValuesNotShown();
+        notShown.insert(notShown.end(), rows.begin(), rows.end());
     }
+    return notShown;
 }
 
 bool ValidatePages(const UpsSettingPages& pages, size_t* failedPage) {

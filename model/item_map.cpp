@@ -73,7 +73,7 @@ bool CUPSModel::WriteAll() {
     return result;
 }
 
-void CUPSModel::ReadAll() {
+void CUPSModel::ReadAll(bool showRefusals) {
     CQuietLinkErrors quiet;
     size_t done = 0;
     int silentInARow = 0;
@@ -85,8 +85,9 @@ void CUPSModel::ReadAll() {
         } catch (ErrorCode code) {
             if (code == kRefused) {
                 silentInARow = 0;
-                TheNotifier().ShowError(
-                    FormatMessage(LoadString(kIdsUpsReadError), {item.GetLabel()}));
+                if (showRefusals)
+                    TheNotifier().ShowError(
+                        FormatMessage(LoadString(kIdsUpsReadError), {item.GetLabel()}));
                 return;
             }
             if (IsLinkGone(static_cast<int>(code)) || ++silentInARow >= kMaxSilentItemsInARow) {

@@ -88,6 +88,13 @@ std::vector<SettingsLineIssue> UnusableSettingsLines(CUPSModel& model,
     return issues;
 }
 
+std::string SettingNames(const std::vector<CFunctionSet*>& items) {
+    std::string names;
+    for (const CFunctionSet* item : items)
+        names += (names.empty() ? "" : ", ") + item->GetLabel() + " (" + item->GetKey() + ")";
+    return names;
+}
+
 SettingsSave SaveSettingsFile(CUPSModel& model, const std::string& path) {
     SettingsSave save;
     std::ostringstream text;

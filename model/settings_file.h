@@ -74,6 +74,9 @@ struct SettingsLineIssue {
 std::vector<SettingsLineIssue> UnusableSettingsLines(CUPSModel& model,
                                                      const std::vector<SettingsLine>& lines);
 
+// Settings named for a message about a settings file: "label (key)", joined with ", ".
+std::string SettingNames(const std::vector<CFunctionSet*>& items);
+
 struct SettingsSave {
     FileResult file;                     // why the file could not be written
     std::vector<CFunctionSet*> leftOut;  // savable settings whose value is not known

@@ -73,12 +73,14 @@ public:
     // Writes every writable, savable, changed item; true when none failed. A refused item is
     // reported and skipped; any other failure is reported and rethrown.
     virtual bool WriteAll();
-    // Reads every item. A refused item is reported and skipped. An item that got no answer (or
-    // whose USB exchange failed) is left not known and the read goes on, so that one late
-    // answer does not lose the others; GetUnreadItems names such items afterwards. A link that
-    // is gone (IsLinkGone), or kMaxSilentItemsInARow items in a row without an answer (a UPS
-    // that stopped answering), end the read with that error code, shown once (ShowLinkError).
-    virtual void ReadAll();
+    // Reads every item. A refused item is reported (a box for each, unless showRefusals is
+    // false: then the caller names every item it could not read at once) and skipped. An item
+    // that got no answer (or whose USB exchange failed) is left not known and the read goes on,
+    // so that one late answer does not lose the others; GetUnreadItems names such items
+    // afterwards. A link that is gone (IsLinkGone), or kMaxSilentItemsInARow items in a row
+    // without an answer (a UPS that stopped answering), end the read with that error code,
+    // shown once (ShowLinkError).
+    virtual void ReadAll(bool showRefusals = true);
     // The readable items whose value is not known: their read failed, or none was made.
     std::vector<CFunctionSet*> GetUnreadItems();
     static constexpr int kMaxSilentItemsInARow = 3;

@@ -228,6 +228,19 @@ inline constexpr int kIdsProgressWriting = 315;
 inline constexpr int kIdsVersionFormat = 316;
 // The link went away during an exchange (the UPS unplugged or switched off).
 inline constexpr int kIdsLinkLost = 317;
+// Settings whose value is not known: the message after a read that could not read them all,
+// and the text of their current-value boxes.
+inline constexpr int kIdsSettingsNotRead = 318;
+inline constexpr int kIdsValueNotRead = 319;
+// "Load File": the lines it did not use ("%d" the line number, "%s" the setting as
+// "label (key)" or the key and the value), and the status line while a slow source is read.
+inline constexpr int kIdsFileLinesNotUsed = 320;
+inline constexpr int kIdsFileLineUnknownKey = 321;
+inline constexpr int kIdsFileLineNotSettable = 322;
+inline constexpr int kIdsFileLineInvalidText = 323;
+inline constexpr int kIdsFileLineRejected = 324;
+inline constexpr int kIdsFileLinesMore = 325;
+inline constexpr int kIdsStatusReadingFile = 326;
 
 // Every id of the string table, in increasing order.
 // clang-format off
@@ -269,7 +282,10 @@ inline constexpr std::array kAllStringIds = {
     kIdsPromptWholeNumberRange, kIdsPromptMaxCharacters, kIdsPromptSelectChoice, kIdsPromptDate,
     kIdsLabelAndText, kIdsAccessibleCurrentValue, kIdsAccessibleUpDown, kIdsCommandTooLongForLink,
     kIdsCommandControlCharacter, kIdsCommandNotInCodePage, kIdsSettingsLeftOut, kIdsNothingToSave,
-    kIdsProgressReading, kIdsProgressWriting, kIdsVersionFormat, kIdsLinkLost};
+    kIdsProgressReading, kIdsProgressWriting, kIdsVersionFormat, kIdsLinkLost,
+    kIdsSettingsNotRead, kIdsValueNotRead, kIdsFileLinesNotUsed, kIdsFileLineUnknownKey,
+    kIdsFileLineNotSettable, kIdsFileLineInvalidText, kIdsFileLineRejected, kIdsFileLinesMore,
+    kIdsStatusReadingFile};
 // clang-format on
 
 }  // namespace varnel

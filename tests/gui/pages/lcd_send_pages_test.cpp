@@ -30,7 +30,7 @@ TEST_F(LcdPageTest, ListsAndTheMemoShowTheirSettings) {
     Edit(1113)->setText("Rack 7");
     Collect();
     EXPECT_EQ(Item("LS").GetValue(), "0");
-    EXPECT_EQ(Item("MemRMemW").GetValue(), "Rack 7");
+    EXPECT_EQ(Item("MemRMemW").GetValue(), "Rack 7              ");  // as the UPS will hold it
 }
 
 TEST_F(LcdPageTest, TheMemoTakesTwentyCharactersAndAChoiceIsRequired) {
