@@ -76,14 +76,15 @@ void CHFSBase::ShowNotKnown(const CFunctionSet& shown, bool setControls) {
 }
 
 void CHFSBase::UIfromFS(bool setControls) {
-    if (item && item->IsSupported() && !item->IsValueKnown()) return ShowNotKnown(*item, setControls);
+    if (item && item->IsSupported() && !item->IsValueKnown())
+        return ShowNotKnown(*item, setControls);
     const CString value = item && item->IsSupported() ? item->GetValue() : CString();
     if (setControls && !value.empty()) ShowUnknownInputs(false);
     ShowValue(value, setControls, value);
 }
 
 void CHFSBase::UIfromFile() {
-    if (!item || !item->IsSavable()) return;
+    if (!item || !item->IsSavable() || !item->HasFileValue()) return;
     const CString fileValue = item->GetFileValue();
     if (!item->IsValid(fileValue)) return;
     ShowUnknownInputs(false);

@@ -47,7 +47,8 @@ public:
     // read failed, or it cannot be read) shows as such: "Not read" in the box of a readable
     // item, and with setControls the inputs show no value (ShowUnknownInputs).
     virtual void UIfromFS(bool setControls);
-    // Puts a savable item's file value into the input controls when the item accepts it.
+    // Puts a savable item's file value (one a settings file gave it) into the input controls
+    // when the item accepts it.
     virtual void UIfromFile();
     // The item's validation of the input; true without a supported item, and while the inputs
     // show an unknown value (nothing of them is taken).

@@ -18,7 +18,8 @@ char CodeCharacter(const CString& value) { return value.empty() ? '0' : value[0]
 // The file value of a savable item when its rule accepts it: a value the item refuses (a "7",
 // bytes that are no text) must not choose a radio any more than it could set the item.
 bool TakesFileValue(const CFunctionSet* source) {
-    return Supported(source) && source->IsSavable() && source->IsValid(source->GetFileValue());
+    return Supported(source) && source->IsSavable() && source->HasFileValue() &&
+           source->IsValid(source->GetFileValue());
 }
 
 // The character an item gives the code: its accepted file value when fileValues asks for it,
@@ -43,8 +44,8 @@ CString CHFSBuzzer::Code(bool fileValues) const {
     for (const CFunctionSet* source : {item, second}) {
         CString value = "0";
         if (Supported(source))
-            value = fileValues && TakesFileValue(source) ? source->GetFileValue()
-                                                         : source->GetValue();
+            value =
+                fileValues && TakesFileValue(source) ? source->GetFileValue() : source->GetValue();
         code += CodeCharacter(value);
     }
     return code;
@@ -96,8 +97,7 @@ void CHFSBuzzer::UIfromFS(bool setControls) {
         return;
     }
     for (const CFunctionSet* source : {item, second})
-        if (Supported(source) && !source->IsValueKnown())
-            return ShowNotKnown(*source, setControls);
+        if (Supported(source) && !source->IsValueKnown()) return ShowNotKnown(*source, setControls);
     const CString code = GetCurrentCode();
     if (setControls) {
         ShowUnknownInputs(false);

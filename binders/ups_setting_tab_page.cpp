@@ -43,6 +43,9 @@ void ShowPageValues(const UpsSettingPages& pages, bool setControls) {
 std::vector<CFunctionSet*> ShowPageFileValues(const UpsSettingPages& pages) {
     std::vector<CFunctionSet*> notShown;
     for (IUpsSettingTabPage* page : pages) {
+        // The inputs first go into the page's variables, so that the rows the file does not
+        // set keep what the operator has typed or chosen when the variables go back.
+        page->UpdateData(true);
         page->GetHFSs().UIfromFile();
         page->UpdateData(false);
         const auto& rows = page->GetHFSs().FileValuesNotShown();

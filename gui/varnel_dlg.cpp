@@ -127,9 +127,8 @@ std::string DescribeUnusedLines(const std::vector<SettingsLine>& lines,
             break;
         }
     }
-    std::stable_sort(issues.begin(), issues.end(), [](const auto& a, const auto& b) {
-        return a.line->number < b.line->number;
-    });
+    std::stable_sort(issues.begin(), issues.end(),
+                     [](const auto& a, const auto& b) { return a.line->number < b.line->number; });
     std::string text;
     for (size_t i = 0; i < issues.size() && i < kMaxUnusedLinesNamed; ++i) {
         const SettingsLineIssue& issue = issues[i];
@@ -155,8 +154,9 @@ std::string DescribeUnusedLines(const std::vector<SettingsLine>& lines,
         text += (text.empty() ? "" : "\n") + line;
     }
     if (issues.size() > kMaxUnusedLinesNamed)
-        text += "\n" + FormatMessage(LoadString(kIdsFileLinesMore),
-                                     {static_cast<long long>(issues.size() - kMaxUnusedLinesNamed)});
+        text +=
+            "\n" + FormatMessage(LoadString(kIdsFileLinesMore),
+                                 {static_cast<long long>(issues.size() - kMaxUnusedLinesNamed)});
     return text;
 }
 
@@ -652,6 +652,9 @@ void CVarnelDlg::OnLoadFile() {
     }
     if (read.Ok()) {
         CUPSModel& model = *app_.GetModel();
+        // The values of a file loaded before are no input of this one: a setting this file
+        // lacks keeps what its row shows.
+        model.ForEachItem([](CFunctionSet& item) { item.ForgetFileValue(); });
         model.LoadFromFile(lines);
         const std::vector<SettingsLineIssue> unusable = UnusableSettingsLines(model, lines);
         const std::vector<CFunctionSet*> notShown = ShowPageFileValues(pages_);

@@ -202,7 +202,8 @@ void DataExchange::ComboIndex(int id, int& index) {
 
 void DataExchange::ComboIndex(int id, int& index, int minimum, int maximum) {
     ComboIndex(id, index);
-    if (ok_ && save_ && !ShowsUnknown(Control(id))) CheckChoice(Control(id), index, minimum, maximum);
+    if (ok_ && save_ && !ShowsUnknown(Control(id)))
+        CheckChoice(Control(id), index, minimum, maximum);
 }
 
 void DataExchange::Date(int id, COleDateTime& value) {

@@ -231,7 +231,8 @@ extern const std::vector<StringEntry> kStringsJapanese = {
     {kIdsFileLineInvalidText, "%d行目: %s: 値にUPSが受け取れない文字が含まれています"},
     {kIdsFileLineRejected, "%d行目: %s: 「%s」は有効な値ではありません"},
     {kIdsFileLinesMore, "…ほか%d行"},
-    {kIdsStatusReadingFile, "設定ファイル %s を読み込んでいます。データを待っています（最大30秒）..."},
+    {kIdsStatusReadingFile,
+     "設定ファイル %s を読み込んでいます。データを待っています（最大30秒）..."},
 };
 
 }  // namespace varnel

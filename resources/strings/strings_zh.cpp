@@ -211,7 +211,8 @@ extern const std::vector<StringEntry> kStringsChinese = {
      "保存到文件。“从UPS重新读取”会再次读取。"},
     {kIdsValueNotRead, "未读取"},
     // Load File: the lines it did not use, and the wait for a slow source
-    {kIdsFileLinesNotUsed, "设置文件的以下行未被使用:\n%s\n\n其他值已显示在各页面上，“写入UPS”将写入这些值。"},
+    {kIdsFileLinesNotUsed,
+     "设置文件的以下行未被使用:\n%s\n\n其他值已显示在各页面上，“写入UPS”将写入这些值。"},
     {kIdsFileLineUnknownKey, "第%d行: 没有名为“%s”的设置"},
     {kIdsFileLineNotSettable, "第%d行: %s: 此UPS无法从文件设置此项"},
     {kIdsFileLineInvalidText, "第%d行: %s: 值中含有UPS无法接收的字符"},

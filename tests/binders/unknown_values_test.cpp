@@ -78,8 +78,7 @@ TEST_F(UnknownValueTest, EveryKindShowsItTakesNothingUntouchedAndTakesTheUsersCh
                  "BLD", display(v), First(c, 2),
                  std::make_unique<CThruBiasInt>(&v.index, "%03d", 0));
          },
-         [](Vars& v, Controls&) { v.index = 45; }, [](Vars& v, Controls&) { v.index = 40; },
-         "040"},
+         [](Vars& v, Controls&) { v.index = 45; }, [](Vars& v, Controls&) { v.index = 40; }, "040"},
         {"memo", "MemR", "MemRMemW", 1,
          [&](Vars& v, Controls& c) {
              return std::make_unique<CHFSMemoBuilder>("MemRMemW", display(v), First(c, 1), v.text);
@@ -104,8 +103,7 @@ TEST_F(UnknownValueTest, EveryKindShowsItTakesNothingUntouchedAndTakesTheUsersCh
          [&](Vars& v, Controls& c) {
              return std::make_unique<CHFSDBUBuilder>("DBU", display(v), First(c, 2), v.text);
          },
-         [](Vars& v, Controls&) { v.text = "5"; }, [](Vars& v, Controls&) { v.text = "7"; },
-         "007"},
+         [](Vars& v, Controls&) { v.text = "5"; }, [](Vars& v, Controls&) { v.text = "7"; }, "007"},
         {"time row", "But ?", "BUT", 7,
          [&](Vars& v, Controls& c) {
              return std::make_unique<CHFSMinutesBuilder>("BUT", display(v), First(c, 7), v.mode,
