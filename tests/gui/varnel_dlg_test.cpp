@@ -1013,6 +1013,28 @@ TEST_F(FaultTest, AUpsLostMidReadLeavesTheWindowDisconnected) {
     ExpectDisconnected(h);
 }
 
+// --- the settings file of both programs -----------------------------------------------------
+
+class FileTest : public WindowTest {};
+
+TEST_F(FileTest, SaveFileWritesTheFileVarnelctlSaveWritesForTheSameUps) {
+    // The memo, which the UPS fills with blanks and the edit shows without them, included.
+    Harness h("zc-4dk", {"--set", "MemRMemW=Rack 4"});
+    const std::string byVarnelctl = h.dir.File("varnelctl.dat");
+    const test::ProgramResult saved = test::RunProgram(
+        VARNELCTL_PROGRAM, {"--port", h.ups->SlavePath(), "save", byVarnelctl});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+
+    ASSERT_TRUE(h.Connect());
+    const std::string byWindow = h.dir.File("window.dat");
+    h.window->saveName = QString::fromStdString(byWindow);
+    h.Click(kSaveFile);
+    EXPECT_TRUE(notifier.messages.empty());
+    const std::string file = ReadFile(byWindow);
+    EXPECT_NE(file.find("\r\nMemRMemW,Rack 4              \r\n"), std::string::npos) << file;
+    EXPECT_EQ(file, ReadFile(byVarnelctl));
+}
+
 // --- the window on the screen -----------------------------------------------------------------
 
 // CTest runs this suite on two offscreen screens: 1024x720, what a 1024x768 laptop screen leaves
