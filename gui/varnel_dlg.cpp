@@ -479,6 +479,7 @@ void CVarnelDlg::ReadStep(bool setControls) {
     }
     const std::vector<CFunctionSet*> unread = model->GetUnreadItems();
     if (unread.empty()) return;
+    UpdateControls();  // the progress leaves the status line before the message comes
     std::string labels;
     for (CFunctionSet* item : unread) labels += (labels.empty() ? "" : ", ") + item->GetLabel();
     TheNotifier().ShowError(FormatMessage(LoadString(kIdsSettingsNotRead), {labels}));
@@ -649,6 +650,7 @@ void CVarnelDlg::OnLoadFile() {
              [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }});
         inStep_ = false;
         statusText_.clear();
+        UpdateControls();
     }
     if (read.Ok()) {
         CUPSModel& model = *app_.GetModel();
