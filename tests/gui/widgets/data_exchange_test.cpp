@@ -228,7 +228,8 @@ TEST_F(DataExchangeTest, AControlShowingAnUnknownValueIsLeftAloneBothWays) {
     plug->addItems({"15A", "20A", "30A", "Hard wire/50A"});
     CQtControls controls;
     // The momentary loss edit, the transfer radios and the plug list show no value.
-    for (int id : {1101, 1116, 1117, 1030}) controls.For(DialogItem(&dialog, id))->ShowUnknown(true);
+    for (int id : {1101, 1116, 1117, 1030})
+        controls.For(DialogItem(&dialog, id))->ShowUnknown(true);
     int loss = 7, transfer = 1, plugIndex = 2;
     DataExchange load(&dialog, false);
     load.Int(1101, loss);
