@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -93,11 +94,18 @@ FileResult ReadWholeFile(const std::string& path, const FileReadLimits& limits,
     for (;;) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return Failure(FileProblem::kTimedOut, ETIMEDOUT);
+        // With a caller to keep alive, the wait goes in slices, the caller's turn between them.
+        long long wait = left.count();
+        if (limits.whileWaiting) wait = std::min<long long>(wait, FileReadLimits::kWaitSliceMs);
         pollfd p{in.fd, POLLIN, 0};
-        int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+        int ready = ::poll(&p, 1, static_cast<int>(wait));
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return Failure(FileProblem::kReadFailed, errno);
-        if (ready == 0) return Failure(FileProblem::kTimedOut, ETIMEDOUT);
+        if (ready == 0) {
+            if (wait == left.count()) return Failure(FileProblem::kTimedOut, ETIMEDOUT);
+            limits.whileWaiting();
+            continue;
+        }
         ssize_t n = ::read(in.fd, buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n < 0) return Failure(FileProblem::kReadFailed, errno);

@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace varnel {
 
@@ -30,10 +32,18 @@ struct FileResult {
 std::string DescribeFileProblem(const FileResult& result);
 
 struct FileReadLimits {
-    size_t maxBytes = 1024 * 1024;
+    FileReadLimits(size_t maxBytes = 1024 * 1024, uint32_t timeoutMs = 30000,
+                   std::function<void()> whileWaiting = {})
+        : maxBytes(maxBytes), timeoutMs(timeoutMs), whileWaiting(std::move(whileWaiting)) {}
+
+    size_t maxBytes;
     // Longest time the whole read may take. Only pipes, FIFOs and terminals ever wait: a FIFO
     // that no program writes to would otherwise block for ever.
-    uint32_t timeoutMs = 30000;
+    uint32_t timeoutMs;
+    // Called about every kWaitSliceMs while the read waits for data, so that a window can
+    // paint; the wait still ends at timeoutMs. Empty: nothing is called.
+    std::function<void()> whileWaiting;
+    static constexpr uint32_t kWaitSliceMs = 100;
 };
 
 // Reads the whole file at `path` into `content`, once: a regular file, a pipe or FIFO (process

@@ -243,7 +243,10 @@ std::string Utf8ToCp932(std::string_view utf8) { return Convert("CP932", "UTF-8"
 bool Utf8ToCp932Exactly(std::string_view utf8, std::string& cp932) {
     size_t replaced = 0;
     cp932 = Convert("CP932", "UTF-8", utf8, "?", &replaced);
-    return replaced == 0;
+    // Some characters have no code of their own and are mapped to a look-alike (the yen sign to
+    // the backslash's byte, the cent and not signs to their full-width forms): the UPS would
+    // store and give back another character than the one typed.
+    return replaced == 0 && Cp932ToUtf8(cp932) == utf8;
 }
 
 std::string Cp932ToUtf8(std::string_view cp932) {

@@ -48,7 +48,9 @@ std::string LastCodePoints(std::string_view utf8, size_t n);
 // represent becomes "?", as the Windows conversion does.
 std::string Utf8ToCp932(std::string_view utf8);
 // The same conversion without replacements: false, with `cp932` unspecified, when the text is
-// no valid UTF-8 or holds a character that CP932 cannot represent.
+// no valid UTF-8 or holds a character that CP932 cannot represent exactly: one it lacks, or
+// one it only maps to a look-alike ("¥" to the backslash's byte, "¢" and "¬" to their
+// full-width forms), which would come back from the UPS as another character.
 bool Utf8ToCp932Exactly(std::string_view utf8, std::string& cp932);
 // Code page 932 to UTF-8. A byte sequence that is no valid CP932 becomes U+FFFD.
 std::string Cp932ToUtf8(std::string_view cp932);

@@ -1,7 +1,11 @@
 #include "binders/hfs_base.h"
 
+#include <algorithm>
+
 #include "items/fs_list_state.h"
 #include "items/function_set.h"
+#include "resources/strings/string_ids.h"
+#include "resources/strings/strings.h"
 
 namespace varnel {
 
@@ -15,6 +19,22 @@ void CHFSBase::SetConverter(std::unique_ptr<DisplayConverter> display,
         if (!control) break;
         this->controls.push_back(control);
     }
+    // A new binder has shown nothing yet: its controls show what the page puts into them.
+    ShowUnknownInputs(false);
+}
+
+void CHFSBase::ShowUnknownInputs(bool unknown) {
+    for (IControl* control : controls) control->ShowUnknown(unknown);
+}
+
+bool CHFSBase::ShowsUnknown() const {
+    for (const IControl* control : controls)
+        if (control->IsUnknown()) return true;
+    return false;
+}
+
+bool CHFSBase::HasControl(const IControl* control) const {
+    return std::find(controls.begin(), controls.end(), control) != controls.end();
 }
 
 bool CHFSBase::IsEnabledBy(bool flag) const {
@@ -27,7 +47,7 @@ void CHFSBase::Enable(bool flag) {
 }
 
 void CHFSBase::FSfromUI() {
-    if (item && item->IsWritable()) item->SetValue(GetUIValue());
+    if (item && item->IsWritable() && !ShowsUnknown()) item->SetValue(GetUIValue());
 }
 
 void CHFSBase::ShowInView(const CString& text) {
@@ -49,19 +69,30 @@ void CHFSBase::ShowValue(const CString& value, bool setControls, const CString& 
     ShowInView(viewText);
 }
 
+void CHFSBase::ShowNotKnown(const CFunctionSet& shown, bool setControls) {
+    ClearDisplay();
+    if (shown.IsReadable() && display) *display->Target() = LoadString(kIdsValueNotRead);
+    if (setControls) ShowUnknownInputs(true);
+}
+
 void CHFSBase::UIfromFS(bool setControls) {
+    if (item && item->IsSupported() && !item->IsValueKnown())
+        return ShowNotKnown(*item, setControls);
     const CString value = item && item->IsSupported() ? item->GetValue() : CString();
+    if (setControls && !value.empty()) ShowUnknownInputs(false);
     ShowValue(value, setControls, value);
 }
 
 void CHFSBase::UIfromFile() {
-    if (!item || !item->IsSavable()) return;
+    if (!item || !item->IsSavable() || !item->HasFileValue()) return;
     const CString fileValue = item->GetFileValue();
-    if (item->IsValid(fileValue)) SetUIValue(fileValue);
+    if (!item->IsValid(fileValue)) return;
+    ShowUnknownInputs(false);
+    SetUIValue(fileValue);
 }
 
 bool CHFSBase::IsValid() {
-    if (!item || !item->IsSupported()) return true;
+    if (!item || !item->IsSupported() || ShowsUnknown()) return true;
     return item->IsValid(GetUIValue());
 }
 
@@ -75,6 +106,8 @@ void CHFSListState::UIfromFS(bool setControls) {
         ClearDisplay();
         return;
     }
+    if (!list->IsValueKnown()) return ShowNotKnown(*list, setControls);
+    if (setControls && !list->GetValue().empty()) ShowUnknownInputs(false);
     ShowValue(list->GetValue(), setControls, list->GetValueText());
 }
 

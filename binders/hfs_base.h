@@ -35,21 +35,33 @@ public:
     virtual void Enable(bool flag);
     // The setting text made from the input controls.
     virtual CString GetUIValue() { return {}; }
-    // Hands the input to a writable item.
+    // Hands the input to a writable item, unless the inputs still show that the item's value
+    // is not known: what the user did not set is never taken for a value.
     virtual void FSfromUI();
     // Sets the input controls from a setting text.
     virtual void SetUIValue(const CString&) {}
     // Empties the current-value box.
     virtual void ClearView();
     // Shows a supported item's value in the current-value box and, with setControls, in the
-    // input controls; empties the box when there is no value.
+    // input controls; empties the box when there is no value. A value that is not known (its
+    // read failed, or it cannot be read) shows as such: "Not read" in the box of a readable
+    // item, and with setControls the inputs show no value (ShowUnknownInputs).
     virtual void UIfromFS(bool setControls);
-    // Puts a savable item's file value into the input controls when the item accepts it.
+    // Puts a savable item's file value (one a settings file gave it) into the input controls
+    // when the item accepts it.
     virtual void UIfromFile();
-    // The item's validation of the input; true without a supported item.
+    // The item's validation of the input; true without a supported item, and while the inputs
+    // show an unknown value (nothing of them is taken).
     virtual bool IsValid();
     // Puts the keyboard focus on the first control.
     virtual void SetFocus();
+
+    // Puts every input control into the unknown presentation, or takes it away (IControl).
+    void ShowUnknownInputs(bool unknown);
+    // Whether the inputs still show an unknown value: the user has not changed them since.
+    bool ShowsUnknown() const;
+    // Whether the binder's controls include the control.
+    bool HasControl(const IControl* control) const;
 
     DisplayConverter* GetDisplay() const { return display.get(); }
     const std::vector<IControl*>& GetControls() const { return controls; }
@@ -64,6 +76,9 @@ protected:
     // setControls) and the box shows viewText.
     void ShowValue(const CString& value, bool setControls, const CString& viewText);
     void ClearDisplay();
+    // A supported item whose value is not known: the box says so for a readable item (a
+    // write-only one has nothing to show) and, with setControls, the inputs show no value.
+    void ShowNotKnown(const CFunctionSet& shown, bool setControls);
 
     CFunctionSet* item = nullptr;
     std::unique_ptr<DisplayConverter> display;

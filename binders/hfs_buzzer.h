@@ -19,17 +19,20 @@ public:
     void SetFS(CFunctionSet* item) override;
     void Enable(bool flag) override;
     CString GetUIValue() override;
-    // Hands each writable item its character of the input.
+    // Hands each writable item its character of the input; OFF at Anytime leaves the
+    // alarm-on-backup item as it is. Nothing while the radios show an unknown value.
     void FSfromUI() override;
     void SetUIValue(const CString& code) override;
     void UIfromFS(bool setControls) override;
+    // Chooses the radio of the file values that the items' rules accept, each character taken
+    // from the file or else from the item's known value; nothing when that does not decide it.
     void UIfromFile() override;
     bool IsValid() override;
 
     void SetRadioIndexVariable(int* variable) { radioIndex = variable; }
     // The two items' current values joined; "0" for an item that is not supported.
     CString GetCurrentCode() const;
-    // The same with the file values of the savable items.
+    // The same with the file values of the savable items that their rule accepts.
     CString GetFileCode() const;
     CFunctionSet* GetSecondFS() const { return second; }
 

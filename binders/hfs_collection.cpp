@@ -88,19 +88,26 @@ void CHFSs::UIfromFS(bool setControls) {
 }
 
 void CHFSs::UIfromFile() {
+    notShown.clear();
     for (auto& [key, binder] : binders) {
         CFunctionSet* item = binder->GetFS();
         if (item)
             VARNEL_LOG("before UIfromFile:%s, %s\n", item->GetKey().c_str(),
-                       item->GetFileValue().c_str());
+                       VisibleText(item->GetFileValue()).c_str());
         try {
             binder->UIfromFile();
         } catch (ErrorCode code) {
-            if (item) ShowItemError(kIdsFileValueError, *item);
-            ShowLinkError(static_cast<int>(code));
-            return;
+            // One value the row cannot show must not cost the rows after it their values; the
+            // caller names it with the other lines it did not use.
+            VARNEL_LOG("UIfromFile: %s not shown (%d)\n", key.c_str(), static_cast<int>(code));
+            if (item) notShown.push_back(item);
         }
     }
+}
+
+void CHFSs::InputChangedByUser(const IControl* control) {
+    for (auto& [key, binder] : binders)
+        if (binder->HasControl(control)) binder->ShowUnknownInputs(false);
 }
 
 bool CHFSs::IsValid() {

@@ -34,8 +34,14 @@ public:
     // A failure of a binder with an item shows that item and the phase goes on; without an item
     // it shows the error code and ends the phase.
     void UIfromFS(bool setControls) override;
-    // A failure shows the item and the error code and ends the phase.
+    // A row that cannot show its item's file value (a value the rule accepts but the row's
+    // list lacks) keeps its input and the phase goes on; FileValuesNotShown names those items.
     void UIfromFile() override;
+    // The items whose file value the last UIfromFile could not show, in key order.
+    const std::vector<CFunctionSet*>& FileValuesNotShown() const { return notShown; }
+    // The user changed the control: the row that holds it no longer shows an unknown value,
+    // so all its inputs show what they hold and are taken as the user's input.
+    void InputChangedByUser(const IControl* control);
     // False at the first bound row whose input its item rejects or that makes no setting text;
     // that row gets the focus and a message names it.
     bool IsValid() override;
@@ -44,6 +50,7 @@ public:
 
 private:
     std::map<CString, std::unique_ptr<CHFSBase>> binders;
+    std::vector<CFunctionSet*> notShown;
 };
 
 }  // namespace varnel

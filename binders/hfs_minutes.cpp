@@ -89,8 +89,19 @@ void CHFSMinutes::UIfromFS(bool setControls) {
         ClearDisplay();
         return;
     }
+    if (!item->IsValueKnown()) {
+        ShowNotKnown(*item, setControls);
+        if (!setControls) return;
+        // No unit chosen: both edits stay off until the user picks one.
+        mode = kDisabled;
+        Enable(true);
+        return;
+    }
     const CString value = item->GetValue();
-    if (setControls) SetUIValue(value);
+    if (setControls) {
+        ShowUnknownInputs(false);
+        SetUIValue(value);
+    }
     ShowInView(value);
 }
 

@@ -35,7 +35,8 @@ public:
     void SetUIValue(const CString& text) override;
     // Disabled, 1 second, 1 minute; the current-value box keeps its text.
     void ClearView() override;
-    // As the base, but a supported item's value is shown even when empty.
+    // As the base, but a supported item's value is shown even when empty. A value that is not
+    // known chooses no unit, so both edits stay off until the user picks one.
     void UIfromFS(bool setControls) override;
     // The edit of the chosen unit, or the Disable radio.
     void SetFocus() override;

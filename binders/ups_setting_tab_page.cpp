@@ -40,11 +40,18 @@ void ShowPageValues(const UpsSettingPages& pages, bool setControls) {
     }
 }
 
-void ShowPageFileValues(const UpsSettingPages& pages) {
+std::vector<CFunctionSet*> ShowPageFileValues(const UpsSettingPages& pages) {
+    std::vector<CFunctionSet*> notShown;
     for (IUpsSettingTabPage* page : pages) {
+        // The inputs first go into the page's variables, so that the rows the file does not
+        // set keep what the operator has typed or chosen when the variables go back.
+        page->UpdateData(true);
         page->GetHFSs().UIfromFile();
         page->UpdateData(false);
+        const auto& rows = page->GetHFSs().FileValuesNotShown();
+        notShown.insert(notShown.end(), rows.begin(), rows.end());
     }
+    return notShown;
 }
 
 bool ValidatePages(const UpsSettingPages& pages, size_t* failedPage) {

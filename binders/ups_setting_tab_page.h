@@ -7,6 +7,7 @@
 
 namespace varnel {
 
+class CFunctionSet;
 class CHFSs;
 
 class IUpsSettingTabPage {
@@ -37,8 +38,10 @@ void AttachPages(const UpsSettingPages& pages);
 void EnablePages(const UpsSettingPages& pages);
 // The values read: in the current-value boxes, and with setControls in the inputs too.
 void ShowPageValues(const UpsSettingPages& pages, bool setControls);
-// The values of a loaded settings file, in the inputs.
-void ShowPageFileValues(const UpsSettingPages& pages);
+// The values of a loaded settings file, in the inputs; the other inputs keep what they hold.
+// Returns the items whose file value a row could not show (its rule accepts it, the row's list
+// lacks it); the other rows took theirs.
+std::vector<CFunctionSet*> ShowPageFileValues(const UpsSettingPages& pages);
 // Checks every page's input in turn. At the first page that fails, that page is shown (and
 // the others hidden), its index goes to failedPage and the result is false.
 bool ValidatePages(const UpsSettingPages& pages, size_t* failedPage = nullptr);

@@ -100,6 +100,66 @@ QMargins FrameAllowance(const QWidget& window) {
     return {line / 4, 5 * line / 2, line / 4, line / 4};
 }
 
+// How long Load File waits for a slow source (a FIFO, a pipe) to end.
+constexpr uint32_t kSettingsFileWaitMs = 30000;
+// Lines of a settings file that one message names; the rest are counted.
+constexpr size_t kMaxUnusedLinesNamed = 20;
+// Characters of a key or value that such a line shows.
+constexpr size_t kMaxShownCharacters = 40;
+
+// Text of a file as a message shows it: control characters escaped, a long text cut.
+std::string Shown(const std::string& text) {
+    const std::string cut = FirstCodePoints(text, kMaxShownCharacters);
+    return VisibleText(cut) + (cut.size() < text.size() ? "..." : "");
+}
+
+// The lines that Load File did not use, one per line of the message, in file order: those the
+// model's settings cannot use, and those whose value a row could not show (named by the last
+// line of their key, the one whose value counts).
+std::string DescribeUnusedLines(const std::vector<SettingsLine>& lines,
+                                std::vector<SettingsLineIssue> issues,
+                                const std::vector<CFunctionSet*>& notShown) {
+    for (CFunctionSet* item : notShown) {
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+            if (line->key != item->GetKey()) continue;
+            issues.push_back({&*line, item, SettingsLineValue(*line, *item),
+                              SettingsLineProblem::kRejectedValue});
+            break;
+        }
+    }
+    std::stable_sort(issues.begin(), issues.end(),
+                     [](const auto& a, const auto& b) { return a.line->number < b.line->number; });
+    std::string text;
+    for (size_t i = 0; i < issues.size() && i < kMaxUnusedLinesNamed; ++i) {
+        const SettingsLineIssue& issue = issues[i];
+        const auto number = static_cast<long long>(issue.line->number);
+        const std::string setting = issue.item ? SettingNames({issue.item}) : std::string();
+        std::string line;
+        switch (issue.problem) {
+            case SettingsLineProblem::kUnknownKey:
+                line = FormatMessage(LoadString(kIdsFileLineUnknownKey),
+                                     {number, Shown(issue.line->key)});
+                break;
+            case SettingsLineProblem::kNotSettable:
+                line = FormatMessage(LoadString(kIdsFileLineNotSettable), {number, setting});
+                break;
+            case SettingsLineProblem::kInvalidText:
+                line = FormatMessage(LoadString(kIdsFileLineInvalidText), {number, setting});
+                break;
+            case SettingsLineProblem::kRejectedValue:
+                line = FormatMessage(LoadString(kIdsFileLineRejected),
+                                     {number, setting, Shown(issue.value)});
+                break;
+        }
+        text += (text.empty() ? "" : "\n") + line;
+    }
+    if (issues.size() > kMaxUnusedLinesNamed)
+        text +=
+            "\n" + FormatMessage(LoadString(kIdsFileLinesMore),
+                                 {static_cast<long long>(issues.size() - kMaxUnusedLinesNamed)});
+    return text;
+}
+
 }  // namespace
 
 // One row per page, in tab order: the page, its dialog template and its tab title.
@@ -366,7 +426,12 @@ void CVarnelDlg::IdentifyModel() {
     // The two models whose status can be read; the disconnected-state reset hid them.
     if (basicPage_ && id.showReadStatus) basicPage_->ShowReadStatus(true);
     UpdateControls();
-    if (!id.identified) return;
+    if (!id.identified) {
+        // A UPS that went away while it was asked is not there to ask again; the box of the
+        // query has said so.
+        if (IsLinkGone(id.queryResult)) ResetToDisconnected();
+        return;
+    }
 
     bool restore = false;
     try {
@@ -394,17 +459,30 @@ void CVarnelDlg::ReadStep(bool setControls) {
     WaitCursor wait;
     CUPSModel* model = app_.GetModel();
     try {
-        {
-            ScopedProgress progress(model, [this](size_t done, size_t total) {
-                ShowProgress(kIdsProgressReading, done, total);
-            });
-            model->ReadAll();
-        }
+        ScopedProgress progress(model, [this](size_t done, size_t total) {
+            ShowProgress(kIdsProgressReading, done, total);
+        });
+        // What it cannot read is named once, at the end, rather than in a box per setting.
+        model->ReadAll(false);
+    } catch (ErrorCode code) {
+        VARNEL_LOG("Catch %d on LoadSetting\n", static_cast<int>(code));
+        // The UPS went away or stopped answering, as ReadAll has said. Nothing of a read that
+        // could not end may be written or saved: the window starts over, disconnected.
+        ResetToDisconnected();
+        return;
+    }
+    try {
         EnablePages(pages_);
         ShowPageValues(pages_, setControls);
     } catch (ErrorCode code) {
         VARNEL_LOG("Catch %d on LoadSetting\n", static_cast<int>(code));
     }
+    const std::vector<CFunctionSet*> unread = model->GetUnreadItems();
+    if (unread.empty()) return;
+    UpdateControls();  // the progress leaves the status line before the message comes
+    std::string labels;
+    for (CFunctionSet* item : unread) labels += (labels.empty() ? "" : ", ") + item->GetLabel();
+    TheNotifier().ShowError(FormatMessage(LoadString(kIdsSettingsNotRead), {labels}));
 }
 
 // --- write ---------------------------------------------------------------------------------
@@ -429,6 +507,9 @@ void CVarnelDlg::OnSaveToUps() {
     }
     std::vector<CFunctionSet*> writeOnly;
     app_.GetModel()->GetWriteOnlyItems(writeOnly);
+    // A write-only setting that the operator (or a file) has not set has no value to write:
+    // it is never written, so there is nothing to ask about it.
+    std::erase_if(writeOnly, [](const CFunctionSet* item) { return !item->IsValueKnown(); });
     if (!writeOnly.empty()) {
         std::string labels;
         for (CFunctionSet* item : writeOnly)
@@ -461,6 +542,8 @@ void CVarnelDlg::WriteStep() {
         StartStep(allWritten ? kReadStep : kReadAfterFailedWriteStep);
     } catch (ErrorCode code) {
         VARNEL_LOG("Catch %d on WriteSetting\n", static_cast<int>(code));
+        // The link's box has said that the UPS is gone; nothing more can be sent.
+        if (IsLinkGone(static_cast<int>(code))) ResetToDisconnected();
     }
 }
 
@@ -542,10 +625,8 @@ void CVarnelDlg::OnSaveFile() {
     } else if (!save.file.Ok()) {
         TheNotifier().ShowError(LoadString(kIdsFileSaveFailed), caption);
     } else if (!save.leftOut.empty()) {
-        std::string labels;
-        for (CFunctionSet* item : save.leftOut)
-            labels += (labels.empty() ? "" : ", ") + item->GetLabel();
-        TheNotifier().ShowError(FormatMessage(LoadString(kIdsSettingsLeftOut), {labels}), caption);
+        TheNotifier().ShowError(
+            FormatMessage(LoadString(kIdsSettingsLeftOut), {SettingNames(save.leftOut)}), caption);
     }
     UpdateControls();
 }
@@ -554,15 +635,41 @@ void CVarnelDlg::OnLoadFile() {
     const QString name = AskLoadFileName();
     if (name.isEmpty()) return;
     std::vector<SettingsLine> lines;
-    if (!ReadSettingsFile(name.toStdString(), lines).Ok()) {
+    FileResult read;
+    {
+        // A pipe or FIFO may keep the read waiting (up to its bound): the window keeps painting
+        // meanwhile and says what it waits for; a step or a close request waits for its end.
+        WaitCursor wait;
+        statusText_ = QString::fromStdString(
+            FormatMessage(LoadString(kIdsStatusReadingFile), {name.toStdString()}));
+        UpdateControls();
+        inStep_ = true;
+        read = ReadSettingsFile(
+            name.toStdString(), lines,
+            {kMaxSettingsFileBytes, kSettingsFileWaitMs,
+             [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }});
+        inStep_ = false;
+        statusText_.clear();
+        UpdateControls();
+    }
+    if (read.Ok()) {
+        CUPSModel& model = *app_.GetModel();
+        // The values of a file loaded before are no input of this one: a setting this file
+        // lacks keeps what its row shows.
+        model.ForEachItem([](CFunctionSet& item) { item.ForgetFileValue(); });
+        model.LoadFromFile(lines);
+        const std::vector<SettingsLineIssue> unusable = UnusableSettingsLines(model, lines);
+        const std::vector<CFunctionSet*> notShown = ShowPageFileValues(pages_);
+        const std::string unused = DescribeUnusedLines(lines, unusable, notShown);
+        if (!unused.empty())
+            TheNotifier().ShowError(FormatMessage(LoadString(kIdsFileLinesNotUsed), {unused}),
+                                    LoadString(kIdsFileReadErrorCaption));
+    } else {
         TheNotifier().ShowError(LoadString(kIdsFileReadFailed),
                                 LoadString(kIdsFileReadErrorCaption));
-        UpdateControls();
-        return;
     }
-    app_.GetModel()->LoadFromFile(lines);
-    ShowPageFileValues(pages_);
     UpdateControls();
+    if (closeRequested_) close();
 }
 
 // --- window --------------------------------------------------------------------------------

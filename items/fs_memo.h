@@ -22,6 +22,9 @@ public:
     // The UPS keeps the memo filled with blanks to 20 characters: "Rack 4" is the memo it
     // answers as "Rack 4" and 14 blanks, and a text over 20 characters is stored cut.
     bool IsSameValue(const std::string& text) const override;
+    // Keeps a new memo as the UPS will hold it, filled to 20 characters, so that a settings file
+    // holds the same line whether the memo was read or typed.
+    void SetValue(const std::string& text) override { CFunctionSet::SetValue(Filled(text)); }
     // The filled form of a memo text: what the UPS stores for it.
     static std::string Filled(const std::string& text);
     // The memo is free text: a comma belongs to it.

@@ -34,7 +34,7 @@ CFunctionSet::CFunctionSet(CUPSModel* model, std::string key, std::string label,
 CFunctionSet::~CFunctionSet() = default;
 
 void CFunctionSet::SetValue(const std::string& text) {
-    if (IsSameValue(text)) return;
+    if (valueKnown && IsSameValue(text)) return;
     changed = valueKnown = true;
     value = text;
 }

@@ -51,9 +51,20 @@ public:
     virtual bool IsSameValue(const std::string& text) const { return text == value; }
     // Marks the item changed (and its value known) when the text stands for another value; the
     // mark stays until the next Read. A text that stands for the same value leaves the value
-    // as it is.
+    // as it is. While the value is not known (a read that failed leaves the text it had before),
+    // every text counts as a change: the UPS may hold anything.
     virtual void SetValue(const std::string& text);
-    virtual void SetFileValue(const std::string& text) { fileValue = text; }
+    virtual void SetFileValue(const std::string& text) {
+        fileValue = text;
+        hasFileValue = true;
+    }
+    // Whether a settings file has given the item a value since it was built or since
+    // ForgetFileValue: a file that lacks the setting does not set its input.
+    bool HasFileValue() const { return hasFileValue; }
+    void ForgetFileValue() {
+        fileValue.clear();
+        hasFileValue = false;
+    }
     virtual std::string GetLabel() const { return label; }
     virtual std::string GetSupportNote() const { return supportNote; }
     // Whole-text match of the validation rule (ECMAScript); an empty rule accepts everything.
@@ -72,6 +83,7 @@ protected:
     std::unique_ptr<CUPSWriters> writers;
     bool changed = false;
     bool valueKnown = false;
+    bool hasFileValue = false;
     bool readable = false;
     bool writable = false;
     bool savable = false;

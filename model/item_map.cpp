@@ -80,10 +80,10 @@ bool CUPSModel::WriteItems(const std::vector<CFunctionSet*>& items,
     return result;
 }
 
-void CUPSModel::ReadAll() { ReadItems(AllItems()); }
+void CUPSModel::ReadAll(bool showRefusals) { ReadItems(AllItems(), nullptr, showRefusals); }
 
 void CUPSModel::ReadItems(const std::vector<CFunctionSet*>& items,
-                          std::vector<ItemResult>* failed) {
+                          std::vector<ItemResult>* failed, bool showRefusals) {
     // A caller that already holds the quiet scope reports the code that ends the read itself.
     const bool callerReports = CQuietLinkErrors::Active();
     CQuietLinkErrors quiet;
@@ -98,8 +98,9 @@ void CUPSModel::ReadItems(const std::vector<CFunctionSet*>& items,
             if (code == kRefused) {
                 if (failed) failed->push_back({&item, code});
                 silentInARow = 0;
-                TheNotifier().ShowError(
-                    FormatMessage(LoadString(kIdsUpsReadError), {item.GetLabel()}));
+                if (showRefusals)
+                    TheNotifier().ShowError(
+                        FormatMessage(LoadString(kIdsUpsReadError), {item.GetLabel()}));
                 continue;
             }
             if (IsLinkGone(static_cast<int>(code)) || ++silentInARow >= kMaxSilentItemsInARow) {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "items/function_set.h"
+#include "link/connection.h"
 #include "model/ups_model.h"
 
 namespace varnel {
@@ -62,6 +63,36 @@ FileResult ReadSettingsFile(const std::string& path, std::vector<SettingsLine>& 
 
 std::string SettingsLineValue(const SettingsLine& line, const CFunctionSet& item) {
     return item.IsFreeText() ? line.rest : line.value;
+}
+
+std::vector<SettingsLineIssue> UnusableSettingsLines(CUPSModel& model,
+                                                     const std::vector<SettingsLine>& lines) {
+    std::vector<SettingsLineIssue> issues;
+    for (const auto& line : lines) {
+        if (line.text.empty()) continue;
+        CFunctionSet* item = line.key.empty() ? nullptr : model.GetFunctionSet(line.key);
+        const std::string value = item ? SettingsLineValue(line, *item) : line.value;
+        SettingsLineProblem problem;
+        if (!item)
+            problem = SettingsLineProblem::kUnknownKey;
+        else if (!item->IsSavable())
+            problem = SettingsLineProblem::kNotSettable;
+        else if (CheckCommandText(value) != kLinkOk)
+            problem = SettingsLineProblem::kInvalidText;
+        else if (!item->IsValid(value))
+            problem = SettingsLineProblem::kRejectedValue;
+        else
+            continue;
+        issues.push_back({&line, item, value, problem});
+    }
+    return issues;
+}
+
+std::string SettingNames(const std::vector<CFunctionSet*>& items) {
+    std::string names;
+    for (const CFunctionSet* item : items)
+        names += (names.empty() ? "" : ", ") + item->GetLabel() + " (" + item->GetKey() + ")";
+    return names;
 }
 
 SettingsSave SaveSettingsFile(CUPSModel& model, const std::string& path) {

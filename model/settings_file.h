@@ -51,6 +51,32 @@ FileResult ReadSettingsFile(const std::string& path, std::vector<SettingsLine>& 
 // written elsewhere expect.
 std::string SettingsLineValue(const SettingsLine& line, const CFunctionSet& item);
 
+// Why a line of a settings file cannot be used.
+enum class SettingsLineProblem {
+    kUnknownKey,     // no setting has the line's key
+    kNotSettable,    // this UPS cannot write the setting, or it is an action (the clock, the
+                     // log, the raw command, the battery counter) that a file never sets
+    kInvalidText,    // the value holds a control character, bytes that are no UTF-8, or a
+                     // character code page 932 cannot carry exactly: no command may hold it
+    kRejectedValue,  // the value does not match the setting's rule
+};
+
+struct SettingsLineIssue {
+    const SettingsLine* line;  // the line, in the vector classified
+    CFunctionSet* item;        // its setting; null for an unknown key
+    std::string value;         // the value the line gives (SettingsLineValue)
+    SettingsLineProblem problem;
+};
+
+// The lines of a settings file that the model's settings cannot use, in file order, each with
+// its reason. Empty lines are no problem. A line whose value an item takes (what LoadFromFile
+// hands over with SetFileValue) is used unless listed here.
+std::vector<SettingsLineIssue> UnusableSettingsLines(CUPSModel& model,
+                                                     const std::vector<SettingsLine>& lines);
+
+// Settings named for a message about a settings file: "label (key)", joined with ", ".
+std::string SettingNames(const std::vector<CFunctionSet*>& items);
+
 struct SettingsSave {
     FileResult file;                     // why the file could not be written
     std::vector<CFunctionSet*> leftOut;  // savable settings whose value is not known

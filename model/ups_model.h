@@ -87,12 +87,14 @@ public:
     // answer does not lose the others; GetUnreadItems names such items afterwards. A link that
     // is gone (IsLinkGone), or kMaxSilentItemsInARow items in a row without an answer (a UPS
     // that stopped answering), end the read with that error code, shown once (ShowLinkError)
-    // unless the caller holds a CQuietLinkErrors and reports the code itself.
-    virtual void ReadAll();
+    // unless the caller holds a CQuietLinkErrors and reports the code itself. A refusal shows
+    // a box for its item, unless showRefusals is false: then the caller names every item it
+    // could not read at once.
+    virtual void ReadAll(bool showRefusals = true);
     // ReadAll over the given items only, in the order given. Each read that failed without
     // ending the read (refused, or no answer) is appended to `failed` with its code.
     void ReadItems(const std::vector<CFunctionSet*>& items,
-                   std::vector<ItemResult>* failed = nullptr);
+                   std::vector<ItemResult>* failed = nullptr, bool showRefusals = true);
     // The readable items whose value is not known: their read failed, or none was made.
     std::vector<CFunctionSet*> GetUnreadItems();
     static constexpr int kMaxSilentItemsInARow = 3;

@@ -61,6 +61,15 @@ std::string Prompt(int id, std::initializer_list<FormatArg> args = {}) {
     return FormatMessage(LoadString(id), args);
 }
 
+// A group any of whose buttons shows the unknown presentation: the row's value is not known
+// and the user has not chosen yet.
+bool GroupShowsUnknown(const QButtonGroup* group) {
+    if (!group) return false;
+    const auto buttons = group->buttons();
+    return std::any_of(buttons.begin(), buttons.end(),
+                       [](const QAbstractButton* b) { return ShowsUnknown(b); });
+}
+
 }  // namespace
 
 QWidget* DataExchange::Control(int id) const {
@@ -85,6 +94,7 @@ void DataExchange::CheckChoice(QWidget* control, int index, int minimum, int max
 void DataExchange::Text(int id, std::string& value) {
     if (!ok_) return;
     QWidget* control = Control(id);
+    if (ShowsUnknown(control)) return;
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         if (save_)
             value = edit->text().toStdString();
@@ -107,6 +117,7 @@ void DataExchange::Text(int id, std::string& value) {
 
 void DataExchange::Text(int id, std::string& value, int maxCharacters) {
     if (!ok_) return;
+    if (ShowsUnknown(Control(id))) return;
     if (!save_) {
         // Typing stops at the maximum; a longer text that is already there stays whole, so that
         // saving tells the user instead of losing its end.
@@ -122,6 +133,7 @@ void DataExchange::Text(int id, std::string& value, int maxCharacters) {
 QLineEdit* DataExchange::IntEdit(int id, int value) {
     auto* edit = qobject_cast<QLineEdit*>(Control(id));
     if (!edit) NoSuchControl(id, "edit");
+    if (ShowsUnknown(edit)) return nullptr;
     if (save_) return edit;
     edit->setText(QString::number(value));
     return nullptr;
@@ -154,6 +166,7 @@ void DataExchange::RadioIndex(int firstId, int& index) {
     auto* first = qobject_cast<QRadioButton*>(Control(firstId));
     QButtonGroup* group = first ? first->group() : nullptr;
     if (!group || group->id(first) != 0) NoSuchControl(firstId, "first radio button of a group");
+    if (GroupShowsUnknown(group)) return;
     if (save_) {
         index = group->checkedId();
         return;
@@ -170,13 +183,16 @@ void DataExchange::RadioIndex(int firstId, int& index) {
 
 void DataExchange::RadioIndex(int firstId, int& index, int minimum, int maximum) {
     RadioIndex(firstId, index);
-    if (ok_ && save_) CheckChoice(Control(firstId), index, minimum, maximum);
+    auto* first = qobject_cast<QRadioButton*>(Control(firstId));
+    if (ok_ && save_ && !GroupShowsUnknown(first->group()))
+        CheckChoice(first, index, minimum, maximum);
 }
 
 void DataExchange::ComboIndex(int id, int& index) {
     if (!ok_) return;
     auto* combo = qobject_cast<QComboBox*>(Control(id));
     if (!combo) NoSuchControl(id, "combobox");
+    if (ShowsUnknown(combo)) return;
     if (save_)
         index = combo->currentIndex();
     else
@@ -185,13 +201,15 @@ void DataExchange::ComboIndex(int id, int& index) {
 
 void DataExchange::ComboIndex(int id, int& index, int minimum, int maximum) {
     ComboIndex(id, index);
-    if (ok_ && save_) CheckChoice(Control(id), index, minimum, maximum);
+    if (ok_ && save_ && !ShowsUnknown(Control(id)))
+        CheckChoice(Control(id), index, minimum, maximum);
 }
 
 void DataExchange::Date(int id, COleDateTime& value) {
     if (!ok_) return;
     auto* picker = qobject_cast<QDateEdit*>(Control(id));
     if (!picker) NoSuchControl(id, "date picker");
+    if (ShowsUnknown(picker)) return;
     const QDate noDate = picker->minimumDate();
     if (!save_) {
         QDate date;

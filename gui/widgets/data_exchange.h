@@ -20,6 +20,10 @@
 // after the failing one keep their values, as the framework's exchange stops at the first
 // failure.
 //
+// A control that shows the unknown presentation of a setting whose value is not known (see
+// CQtControl::ShowUnknown; for a radio group, any of its buttons) is left alone both ways: its
+// variable keeps its value and it neither fails nor is checked, until the user changes it.
+//
 // Calling an exchange with an id that the dialog lacks, or that is of a kind the exchange cannot
 // handle, is a programming error and throws std::invalid_argument.
 

@@ -2,9 +2,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 
 namespace varnel {
@@ -18,7 +22,78 @@ QLineEdit* EditOf(QWidget* widget) {
     return nullptr;
 }
 
+// The property that marks a widget showing the unknown presentation.
+constexpr char kUnknownProperty[] = "varnelUnknown";
+
 }  // namespace
+
+bool ShowsUnknown(const QWidget* widget) {
+    return widget && widget->property(kUnknownProperty).toBool();
+}
+
+CQtControl::CQtControl(QWidget* widget, std::function<void(IControl*)> userChanged)
+    : widget(widget), userChanged(std::move(userChanged)) {
+    if (!widget) return;
+    // Every way a value control changes: typing, a spin's step, a paste into the edit; a click,
+    // the space bar or an arrow key on a button; a choice from the list; a date typed or picked.
+    auto changed = [this] { OnChanged(); };
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        connections.push_back(QObject::connect(edit, &QLineEdit::textChanged, changed));
+    else if (auto* check = qobject_cast<QCheckBox*>(widget))
+        connections.push_back(QObject::connect(check, &QCheckBox::stateChanged, changed));
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        connections.push_back(QObject::connect(button, &QAbstractButton::toggled, changed));
+    else if (auto* combo = qobject_cast<QComboBox*>(widget))
+        connections.push_back(QObject::connect(combo, &QComboBox::activated, changed));
+    else if (auto* picker = qobject_cast<QDateEdit*>(widget))
+        connections.push_back(QObject::connect(picker, &QDateEdit::dateChanged, changed));
+}
+
+CQtControl::~CQtControl() {
+    // The page's widgets outlive their adapters by a moment.
+    for (const auto& connection : connections) QObject::disconnect(connection);
+}
+
+void CQtControl::OnChanged() {
+    if (presenting || !IsUnknown()) return;
+    ShowUnknown(false);
+    if (userChanged) userChanged(this);
+}
+
+bool CQtControl::IsUnknown() const { return ShowsUnknown(widget); }
+
+void CQtControl::ShowUnknown(bool unknown) {
+    if (!widget || IsUnknown() == unknown) return;
+    presenting = true;
+    widget->setProperty(kUnknownProperty, unknown);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget.data())) {
+        if (unknown) edit->clear();
+    } else if (auto* check = qobject_cast<QCheckBox*>(widget.data())) {
+        // Partly checked says "neither"; the user's click makes it checked.
+        if (unknown) {
+            check->setTristate(true);
+            check->setCheckState(Qt::PartiallyChecked);
+        } else {
+            if (check->checkState() == Qt::PartiallyChecked) check->setCheckState(Qt::Unchecked);
+            check->setTristate(false);
+        }
+    } else if (auto* radio = qobject_cast<QRadioButton*>(widget.data())) {
+        // An exclusive group keeps one button checked; clearing all takes it apart for a moment.
+        if (QButtonGroup* group = radio->group(); group && unknown) {
+            group->setExclusive(false);
+            for (QAbstractButton* button : group->buttons()) button->setChecked(false);
+            group->setExclusive(true);
+        } else if (unknown) {
+            radio->setChecked(false);
+        }
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget.data())) {
+        if (unknown) combo->setCurrentIndex(-1);
+    } else if (auto* picker = qobject_cast<QDateEdit*>(widget.data())) {
+        // The earliest date is the picker's blank "no date".
+        if (unknown) picker->setDate(picker->minimumDate());
+    }
+    presenting = false;
+}
 
 void CQtControl::Enable(bool on) {
     if (widget) widget->setEnabled(on);
@@ -74,7 +149,8 @@ IControl* CQtControls::For(QWidget* widget) {
     auto& control = controls[widget];
     // A widget deleted since leaves a null adapter behind, which a new widget at the same
     // address must not inherit.
-    if (!control || control->Widget() != widget) control = std::make_unique<CQtControl>(widget);
+    if (!control || control->Widget() != widget)
+        control = std::make_unique<CQtControl>(widget, userChanged);
     return control.get();
 }
 

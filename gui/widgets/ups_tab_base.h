@@ -146,8 +146,9 @@ private:
     // The units the template was built with.
     DialogBaseUnits baseUnits;
     CWndResizer resizer;
-    // The binders point at the control seams, so the collection goes first.
-    CQtControls qtControls;
+    // The binders point at the control seams, so the collection goes first. A change the user
+    // makes to a row that shows an unknown value makes the whole row the user's input.
+    CQtControls qtControls{[this](IControl* control) { hfss.InputChangedByUser(control); }};
     CHFSs hfss;
 };
 

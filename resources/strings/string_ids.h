@@ -231,6 +231,19 @@ inline constexpr int kIdsLinkLost = 317;
 // The In/Out page: the tooltip of the frequency range's value box when the UPS holds a value that
 // the model's list does not offer ("%s": the UPS's value).
 inline constexpr int kIdsValueNotOffered = 318;
+// Settings whose value is not known: the message after a read that could not read them all,
+// and the text of their current-value boxes.
+inline constexpr int kIdsSettingsNotRead = 319;
+inline constexpr int kIdsValueNotRead = 320;
+// "Load File": the lines it did not use ("%d" the line number, "%s" the setting as
+// "label (key)" or the key and the value), and the status line while a slow source is read.
+inline constexpr int kIdsFileLinesNotUsed = 321;
+inline constexpr int kIdsFileLineUnknownKey = 322;
+inline constexpr int kIdsFileLineNotSettable = 323;
+inline constexpr int kIdsFileLineInvalidText = 324;
+inline constexpr int kIdsFileLineRejected = 325;
+inline constexpr int kIdsFileLinesMore = 326;
+inline constexpr int kIdsStatusReadingFile = 327;
 
 // Every id of the string table, in increasing order.
 // clang-format off
@@ -272,7 +285,10 @@ inline constexpr std::array kAllStringIds = {
     kIdsPromptWholeNumberRange, kIdsPromptMaxCharacters, kIdsPromptSelectChoice, kIdsPromptDate,
     kIdsLabelAndText, kIdsAccessibleCurrentValue, kIdsAccessibleUpDown, kIdsCommandTooLongForLink,
     kIdsCommandControlCharacter, kIdsCommandNotInCodePage, kIdsSettingsLeftOut, kIdsNothingToSave,
-    kIdsProgressReading, kIdsProgressWriting, kIdsVersionFormat, kIdsLinkLost, kIdsValueNotOffered};
+    kIdsProgressReading, kIdsProgressWriting, kIdsVersionFormat, kIdsLinkLost, kIdsValueNotOffered,
+    kIdsSettingsNotRead, kIdsValueNotRead, kIdsFileLinesNotUsed, kIdsFileLineUnknownKey,
+    kIdsFileLineNotSettable, kIdsFileLineInvalidText, kIdsFileLineRejected, kIdsFileLinesMore,
+    kIdsStatusReadingFile};
 // clang-format on
 
 }  // namespace varnel

@@ -234,6 +234,23 @@ extern const std::vector<StringEntry> kStringsEnglish = {
      "The connection to the UPS was lost (unplugged or switched off). Check the cable and the UPS, "
      "then connect again."},
     {kIdsValueNotOffered, "The UPS holds %s, which this model's list does not offer"},
+    // Settings whose value is not known
+    {kIdsSettingsNotRead,
+     "These settings could not be read from the UPS: %s\n\nThey show \"Not read\" and are neither "
+     "written to the UPS nor saved in a file unless you set them. \"Reload from UPS\" reads them "
+     "again."},
+    {kIdsValueNotRead, "Not read"},
+    // Load File: the lines it did not use, and the wait for a slow source
+    {kIdsFileLinesNotUsed,
+     "These lines of the settings file were not used:\n%s\n\nThe other values are shown on the "
+     "pages; \"Save to UPS\" writes them."},
+    {kIdsFileLineUnknownKey, "Line %d: \"%s\" is not a setting"},
+    {kIdsFileLineNotSettable, "Line %d: %s: this UPS does not take it from a file"},
+    {kIdsFileLineInvalidText, "Line %d: %s: the value holds characters the UPS cannot take"},
+    {kIdsFileLineRejected, "Line %d: %s: \"%s\" is not a valid value"},
+    {kIdsFileLinesMore, "... and %d more lines"},
+    {kIdsStatusReadingFile,
+     "Reading the settings file %s. Waiting for its data (at most 30 seconds)..."},
 };
 
 }  // namespace varnel

@@ -218,6 +218,22 @@ extern const std::vector<StringEntry> kStringsJapanese = {
      "UPSとの接続が失われました（ケーブルが抜けたか、電源が切れました）。ケーブルとUPSを確認してか"
      "ら、もう一度接続してください。"},
     {kIdsValueNotOffered, "UPSの設定値は %s ですが、この機種の選択肢にはありません"},
+    // Settings whose value is not known
+    {kIdsSettingsNotRead,
+     "次の設定はUPSから読み取れませんでした: %s\n\nこれらは「未読み取り」と表示され、値を設定しない"
+     "限りUPSへの書き込みもファイルへの保存も行われません。「UPSから再読込」で再度読み取ります。"},
+    {kIdsValueNotRead, "未読み取り"},
+    // Load File: the lines it did not use, and the wait for a slow source
+    {kIdsFileLinesNotUsed,
+     "設定ファイルの次の行は使用されませんでした:\n%s\n\nその他の値は各ページに表示されています。"
+     "「UPSへ書き込み」で書き込みます。"},
+    {kIdsFileLineUnknownKey, "%d行目: 「%s」という設定はありません"},
+    {kIdsFileLineNotSettable, "%d行目: %s: このUPSではファイルから設定できません"},
+    {kIdsFileLineInvalidText, "%d行目: %s: 値にUPSが受け取れない文字が含まれています"},
+    {kIdsFileLineRejected, "%d行目: %s: 「%s」は有効な値ではありません"},
+    {kIdsFileLinesMore, "…ほか%d行"},
+    {kIdsStatusReadingFile,
+     "設定ファイル %s を読み込んでいます。データを待っています（最大30秒）..."},
 };
 
 }  // namespace varnel

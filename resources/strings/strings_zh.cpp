@@ -206,6 +206,20 @@ extern const std::vector<StringEntry> kStringsChinese = {
     {kIdsVersionFormat, "版本 %s"},
     {kIdsLinkLost, "与UPS的连接已断开（电缆被拔出或UPS已关闭）。请检查电缆和UPS，然后重新连接。"},
     {kIdsValueNotOffered, "UPS的设定值为 %s，但此型号的选项中没有该值"},
+    // Settings whose value is not known
+    {kIdsSettingsNotRead,
+     "以下设置无法从UPS读取: %s\n\n它们显示为“未读取”，除非您设置其值，否则既不会写入UPS，也不会"
+     "保存到文件。“从UPS重新读取”会再次读取。"},
+    {kIdsValueNotRead, "未读取"},
+    // Load File: the lines it did not use, and the wait for a slow source
+    {kIdsFileLinesNotUsed,
+     "设置文件的以下行未被使用:\n%s\n\n其他值已显示在各页面上，“写入UPS”将写入这些值。"},
+    {kIdsFileLineUnknownKey, "第%d行: 没有名为“%s”的设置"},
+    {kIdsFileLineNotSettable, "第%d行: %s: 此UPS无法从文件设置此项"},
+    {kIdsFileLineInvalidText, "第%d行: %s: 值中含有UPS无法接收的字符"},
+    {kIdsFileLineRejected, "第%d行: %s: “%s”不是有效值"},
+    {kIdsFileLinesMore, "……另有%d行"},
+    {kIdsStatusReadingFile, "正在读取设置文件 %s，正在等待数据（最多30秒）..."},
 };
 
 }  // namespace varnel

@@ -28,9 +28,18 @@ TEST(TextTest, ExactConversionRefusesWhatCodePage932Lacks) {
         std::string utf8;
         bool exact;
     } cases[] = {
-        {"ASCII and kanji", "MemW1メモ", true},     {"half-width katakana", "ｶﾅ", true},
-        {"no code in CP932", "caf\xC3\xA9", false}, {"emoji", "\xF0\x9F\x98\x80", false},
+        {"ASCII and kanji", "MemW1メモ", true},
+        {"half-width katakana", "ｶﾅ", true},
+        {"no code in CP932", "caf\xC3\xA9", false},
+        {"emoji", "\xF0\x9F\x98\x80", false},
         {"no valid UTF-8", "A\xFF", false},
+        // Mapped to a look-alike: they would come back as "\\" and the full-width signs.
+        {"yen sign", "Rack \xC2\xA5", false},
+        {"cent sign", "\xC2\xA2", false},
+        {"not sign", "\xC2\xAC", false},
+        {"wave dash", "\xE3\x80\x9C", false},
+        {"full-width yen", "\xEF\xBF\xA5", true},
+        {"backslash", "\\", true},
     };
     for (const auto& c : cases) {
         std::string cp932;

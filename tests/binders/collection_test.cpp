@@ -209,7 +209,7 @@ TEST_F(CollectionTest, DecimalVoltageModeLeavesTheOutputVoltageAlone) {
     EXPECT_EQ(Item("OUT").GetValue(), "220");
 }
 
-TEST_F(CollectionTest, FileValuesStopAtTheFirstFailure) {
+TEST_F(CollectionTest, AFileValueARowCannotShowIsNamedAndTheOtherRowsTakeTheirs) {
     Connect("zc-4dk");
     FakeRow<3> radios1, radios2;
     CString timeText, sensitivity;
@@ -221,15 +221,16 @@ TEST_F(CollectionTest, FileValuesStopAtTheFirstFailure) {
 
     test::LogCapture log;
     hfs.UIfromFile();
-    EXPECT_EQ(notifier.ErrorTexts(),
-              (std::vector<std::string>{"File read error: BS signal time", "Unkown failed!"}));
-    EXPECT_EQ(index, 0);
-    EXPECT_EQ(log.Text(), "before UIfromFile:BST, 10\nRegex:00|01|05|10|15|20|25|30, 10 = 1\n");
+    // No box of its own: the caller names the value with the other lines it did not use.
+    EXPECT_TRUE(notifier.messages.empty());
+    EXPECT_EQ(hfs.FileValuesNotShown(), (std::vector<CFunctionSet*>{&Item("BST")}));
+    EXPECT_EQ(time, 0);
+    EXPECT_EQ(index, 2);  // the row after it still took its value
+    EXPECT_NE(log.Text().find("UIfromFile: BST not shown (1)\n"), std::string::npos);
 
-    notifier.messages.clear();
     Item("BST").SetFileValue("05");
     hfs.UIfromFile();
-    EXPECT_TRUE(notifier.messages.empty());
+    EXPECT_TRUE(hfs.FileValuesNotShown().empty());
     EXPECT_EQ(time, 1);
     EXPECT_EQ(index, 2);
 }

@@ -81,7 +81,8 @@ TEST_F(PagePhasesTest, EachPhaseVisitsThePagesInTableOrder) {
         {"refresh",
          [](const UpsSettingPages& p) { ShowPageValues(p, false); },
          {"UIfromFS(0)", "UpdateData(0)"}},
-        {"file", ShowPageFileValues, {"UIfromFile", "UpdateData(0)"}},
+        // The inputs go into the variables first, so the rows the file lacks keep them.
+        {"file", ShowPageFileValues, {"UpdateData(1)", "UIfromFile", "UpdateData(0)"}},
         {"collect", CollectPages, {"UpdateData(1)", "FSfromUI"}},
         {"validate",
          [](const UpsSettingPages& p) { EXPECT_TRUE(ValidatePages(p)); },

@@ -6,7 +6,10 @@
 #include "gui/varnel_dlg.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,16 +24,19 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "app/varnel_app.h"
 #include "app/version.h"
 #include "base/notifier.h"
+#include "base/text.h"
 #include "gui/about_dlg.h"
 #include "gui/desktop_program.h"
 #include "gui/pages/ups_basic_setting_dlg.h"
@@ -227,7 +233,8 @@ class ConnectedWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         SetNotifier(&notifier);
-        harness = new Harness("zc-dk", {"--answer", std::string("CF3=") + kCf3RbdWriteOnly});
+        harness = new Harness("zc-dk", {"--answer", std::string("CF3=") + kCf3RbdWriteOnly,
+                                        "--set", "BsBa=1"});
         ASSERT_TRUE(harness->Connect());
         // Every command of the connect and the full read; the tests tell writes by them.
         for (const auto& c : harness->Transcript()) reads.insert(c);
@@ -321,19 +328,15 @@ TEST_F(ConnectedWindowTest, SaveToUpsWritesWhatChangedOnThePagesThenReadsBack) {
     h.ClickOnPage(kIddBasic, kSensitivityHigh);
     h.SetPageText(kIddBoot, kRebootBatteryEdit, "70");
     notifier.QueueAnswer(Answer::Yes);  // write the settings
-    notifier.QueueAnswer(Answer::Yes);  // leave the write-only reboot delay alone
     const size_t mark = h.Mark();
     h.Click(kSaveToUps);
     EXPECT_EQ(h.Text(kStatus).toStdString(), LoadString(kIdsStatusWriting));
     ASSERT_TRUE(h.RunSteps());
 
-    ASSERT_EQ(notifier.messages.size(), 2u);
+    // The write-only reboot delay was not set: nothing of it to write, nothing to ask.
+    ASSERT_EQ(notifier.messages.size(), 1u);
     EXPECT_EQ(notifier.messages[0].kind, RecordingNotifier::Message::YesNo);
     EXPECT_EQ(notifier.messages[0].caption, LoadString(kIdsConfirmWriteCaption));
-    EXPECT_EQ(notifier.messages[1].kind, RecordingNotifier::Message::YesNoCancel);
-    EXPECT_EQ(notifier.messages[1].text,
-              "The write-only items(Reboot Delay Time) will be not written.\n If you want to "
-              "write it, please choose [No].");
     EXPECT_EQ(WritesSince(mark), (Commands{"SS3", "RBV070"}));  // in the visiting order
     // Then everything is read again and shows what the UPS holds now.
     const Commands sent = h.Since(mark);
@@ -489,7 +492,12 @@ TEST_F(ConnectedWindowTest, SaveFileTakesThePagesAndLoadFilePutsTheFileIntoThem)
     EXPECT_NE(text.find("\r\nSS,3\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\nRBV,077\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("RRTCWR"), std::string::npos);  // actions are never stored
-    EXPECT_TRUE(notifier.messages.empty());
+    // The write-only reboot delay has no value until the operator gives it one.
+    EXPECT_EQ(text.find("RBD,"), std::string::npos);
+    EXPECT_EQ(notifier.ErrorTexts(),
+              (std::vector<std::string>{FormatMessage(LoadString(kIdsSettingsLeftOut),
+                                                      {"Reboot Delay Time (RBD)"})}));
+    notifier.messages.clear();
 
     std::ofstream(path, std::ios::binary) << "SS,2\r\nNOPE,1\r\nRBV,060\n";
     h.window->loadName = QString::fromStdString(path);
@@ -498,7 +506,119 @@ TEST_F(ConnectedWindowTest, SaveFileTakesThePagesAndLoadFilePutsTheFileIntoThem)
     EXPECT_EQ(h.PageText(kIddBoot, kRebootBatteryEdit), "60");
     EXPECT_EQ(h.PageText(kIddBasic, kSensitivityBox), "Low");  // the UPS's value stays
     EXPECT_TRUE(h.Since(mark).empty());                        // nothing goes to the UPS
+    EXPECT_EQ(notifier.ErrorTexts(),
+              (std::vector<std::string>{FormatMessage(LoadString(kIdsFileLinesNotUsed),
+                                                      {"Line 2: \"NOPE\" is not a setting"})}));
+    h.SetPageText(kIddBoot, kRebootBatteryEdit, "50");
+}
+
+TEST_F(ConnectedWindowTest, LoadFileTakesWhatItCanOfAHostileFileAndNamesEveryLineItDidNot) {
+    // The UPS's alarm is OFF at Anytime; the reboot battery level 50.
+    const int kAlarmOn = 1030, kAlarmOffAnytime = 1039;
+    const std::string alarm = "Audible Alarm(Active/Stop) (BsBa)";
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<std::string> unused;  // the lines the message names; none: no message
+        int alarmChecked;                 // the alarm's radio afterwards
+        const char* rebootBattery;        // the reboot battery level's edit afterwards
+    };
+    std::string manyUnknown;
+    for (int i = 1; i <= 23; ++i) manyUnknown += "K" + std::to_string(i) + ",1\n";
+    std::vector<std::string> twentyNamed;
+    for (int i = 1; i <= 20; ++i)
+        twentyNamed.push_back("Line " + std::to_string(i) + ": \"K" + std::to_string(i) +
+                              "\" is not a setting");
+    twentyNamed.push_back("... and 3 more lines");
+    // clang-format off
+    const Case cases[] = {
+        {"a value the alarm's rule rejects", "BsBa,7\r\nRBV,060\r\n",
+         {"Line 1: " + alarm + ": \"7\" is not a valid value"}, kAlarmOffAnytime, "60"},
+        {"bytes that are no text", "BsBa,\xff\xfe\r\n",
+         {"Line 1: " + alarm + ": the value holds characters the UPS cannot take"},
+         kAlarmOffAnytime, "50"},
+        {"an escape in a value", "RBV,0\x1b[2J60\r\nBsBa,0\r\n",
+         {"Line 1: Reboot Battery level (RBV): the value holds characters the UPS cannot take"},
+         kAlarmOn, "50"},
+        {"an action and a key no setting has", "RRTCWR,1351004135140\r\n\r\nrbv,060\r\n",
+         {"Line 1: Calendar Setting (RRTCWR): this UPS does not take it from a file",
+          "Line 3: \"rbv\" is not a setting"},
+         kAlarmOffAnytime, "50"},
+        {"a key of 5000 characters", std::string(5000, 'A') + "\x1b,1\r\n",
+         {"Line 1: \"" + std::string(40, 'A') + "...\" is not a setting"}, kAlarmOffAnytime,
+         "50"},
+        {"many unusable lines", manyUnknown + "RBV,060\n", twentyNamed, kAlarmOffAnytime, "60"},
+        {"a file without a line end", "RBV,060", {}, kAlarmOffAnytime, "60"},
+    };
+    // clang-format on
+    const std::string path = h.dir.File("hostile.dat");
+    h.window->loadName = QString::fromStdString(path);
+    const size_t mark = h.Mark();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.ClickOnPage(kIddBasic, kAlarmOffAnytime);
+        h.SetPageText(kIddBoot, kRebootBatteryEdit, "50");
+        notifier.messages.clear();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.file;
+        h.Click(kLoadFile);
+        std::string lines;
+        for (const auto& line : c.unused) lines += (lines.empty() ? "" : "\n") + line;
+        EXPECT_EQ(notifier.ErrorTexts(),
+                  c.unused.empty() ? std::vector<std::string>{}
+                                   : std::vector{FormatMessage(
+                                         LoadString(kIdsFileLinesNotUsed), {lines})});
+        EXPECT_TRUE(h.Checked(kIddBasic, c.alarmChecked));
+        EXPECT_EQ(h.PageText(kIddBoot, kRebootBatteryEdit).toStdString(), c.rebootBattery);
+    }
+
+    // What cannot be read as a settings file changes nothing and says so.
+    h.SetPageText(kIddBoot, kRebootBatteryEdit, "50");
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << std::string(300 * 1024, 'x');  // larger than any settings file
+    for (const std::string& unreadable : {path, h.dir.Path()}) {
+        notifier.messages.clear();
+        h.window->loadName = QString::fromStdString(unreadable);
+        h.Click(kLoadFile);
+        EXPECT_EQ(notifier.ErrorTexts(), (std::vector<std::string>{"Failed in reading the file"}));
+        EXPECT_EQ(h.PageText(kIddBoot, kRebootBatteryEdit).toStdString(), "50");
+    }
+    EXPECT_TRUE(h.Since(mark).empty());  // Load File never talks to the UPS
+    h.ClickOnPage(kIddBasic, kAlarmOffAnytime);
+}
+
+TEST_F(ConnectedWindowTest, LoadFileOfASlowSourceKeepsTheWindowPaintingAndSaysWhatItWaitsFor) {
+    const std::string fifo = h.dir.File("slow.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // The writer gives the file only once the window has been seen waiting for it.
+    std::atomic<bool> seenWaiting{false};
+    std::thread writer([&] {
+        const int fd = open(fifo.c_str(), O_WRONLY);  // until the window opens it
+        for (int i = 0; i < 1000 && !seenWaiting; ++i) usleep(10000);
+        EXPECT_EQ(write(fd, "RBV,060\n", 8), 8);
+        close(fd);
+    });
+    QString status;
+    bool waitCursor = false;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        status = h.Text(kStatus);
+        waitCursor = QApplication::overrideCursor() &&
+                     QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        seenWaiting = true;
+    });
+    sampler.start(0);
+    h.window->loadName = QString::fromStdString(fifo);
+    notifier.messages.clear();
+    h.Click(kLoadFile);
+    sampler.stop();
+    writer.join();
+    ASSERT_TRUE(seenWaiting) << "the window did not run its timers while it waited";
+    EXPECT_EQ(status.toStdString(),
+              FormatMessage(LoadString(kIdsStatusReadingFile), {fifo}));
+    EXPECT_TRUE(waitCursor);
+    EXPECT_EQ(h.PageText(kIddBoot, kRebootBatteryEdit), "60");
     EXPECT_TRUE(notifier.messages.empty());
+    EXPECT_EQ(h.Text(kStatus), "");
     h.SetPageText(kIddBoot, kRebootBatteryEdit, "50");
 }
 
@@ -752,6 +872,216 @@ TEST_F(WindowTest, ControlsFollowTheWindowWhenItGrows) {
     EXPECT_EQ(rect(1123), box.adjusted(0, 0, 200, 0));
     // Never smaller than the template.
     EXPECT_GE(w.minimumWidth(), exit.right());
+}
+
+// --- fault cases: what is sent, shown, said and saved -----------------------------------------
+
+// Controls of the pages that the fault cases look at.
+enum : int {
+    kMemoBox = 1112,           // LCD, Other: "MemRMemW"
+    kMemoEdit = 1113,
+};
+
+std::string NotRead(const std::string& labels) {
+    return FormatMessage(LoadString(kIdsSettingsNotRead), {labels});
+}
+std::string LeftOut(const std::string& names) {
+    return FormatMessage(LoadString(kIdsSettingsLeftOut), {names});
+}
+
+// The lines of a settings file, without their line ends.
+std::vector<std::string> FileLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::istringstream in(ReadFile(path));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool HasKey(const std::vector<std::string>& lines, const std::string& key) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.rfind(key + ",", 0) == 0; });
+}
+
+class FaultTest : public WindowTest {
+protected:
+    // The commands of a Save to UPS that are no reads of the connect.
+    static Commands Writes(const Commands& sent, const std::set<std::string>& reads) {
+        Commands writes;
+        for (const auto& c : sent)
+            if (!reads.count(c)) writes.push_back(c);
+        return writes;
+    }
+    static void ExpectDisconnected(Harness& h) {
+        EXPECT_EQ(theConnection, nullptr);
+        EXPECT_EQ(h.Text(kPort), "Not connected");
+        for (int id : kIdentifiedButtons) EXPECT_FALSE(h.Enabled(id)) << id;
+        EXPECT_EQ(h.PageText(kIddBasic, kSensitivityBox), "");
+        // A button that is off does nothing: nothing is read, written or saved.
+        const size_t mark = h.Mark();
+        for (int id : kIdentifiedButtons) h.Click(id);
+        EXPECT_EQ(h.window->PendingStep(), 0);
+        EXPECT_EQ(h.window->fileDialogs, 0);
+        EXPECT_EQ(h.Mark(), mark);
+    }
+};
+
+// One fault of the UPS, a row of the table below: Auto Connect, then Save to UPS (after the
+// operator's changes, if any), then Save File.
+struct FaultCase {
+    const char* name;
+    Commands faults;        // varnel-vups options
+    std::string notRead;    // the settings the reads name as not read ("" for none)
+    struct Shown {
+        int page, id;
+        std::string text;
+    };
+    std::vector<Shown> shows;  // texts of value boxes and edits after Auto Connect
+    std::function<void(Harness&)> operatorChanges;
+    Commands writes;            // what Save to UPS sends besides reads
+    std::string writeError;     // the message of Save to UPS's write ("" for none)
+    std::vector<std::string> fileHas;  // lines of the settings file Save File writes
+    std::vector<std::string> fileLacks;  // keys it leaves out (and names)
+};
+
+const std::vector<FaultCase>& FaultCases() {
+    const std::string memo = "Server room A       ";
+    // clang-format off
+    static const std::vector<FaultCase> cases = {
+        {"RefusedRead", {"--nak", "Rbd ?"}, "Reboot Delay Time",
+         {{kIddBoot, kRebootDelayBox, "Not read"}, {kIddBoot, kRebootDelayEdit, ""},
+          {kIddBoot, kRebootBatteryBox, "50 %"}},
+         [](Harness& h) { h.SetPageText(kIddBoot, kRebootBatteryEdit, "70"); },
+         {"RBV070"}, "",  // not the reboot delay the UPS did not give
+         {"RBV,070", "BsBa,1", "MemRMemW," + memo}, {"RBD"}},
+        {"LateFirstRead", {"--late", "Rbd ?"}, "Reboot Delay Time",
+         {{kIddBoot, kRebootDelayBox, "Not read"}, {kIddBoot, kRebootBatteryBox, "50 %"},
+          {kIddBasic, kSensitivityBox, "Normal"}},
+         nullptr, {}, "",
+         {"RBV,050", "SS,1", "MemRMemW," + memo}, {"RBD"}},
+        {"LateMemo", {"--late", "MemR"}, "Memorandum",
+         {{kIddLcdOther, kMemoBox, "Not read"}, {kIddLcdOther, kMemoEdit, ""}},
+         nullptr, {}, "",  // no MemW1/MemW2 of an empty memo
+         {"RBV,050", "BsBa,1"}, {"MemRMemW"}},
+        {"RefusedWrite", {"--nak", "SS*"}, "",
+         {{kIddBasic, kSensitivityBox, "Normal"}},
+         [](Harness& h) {
+             h.ClickOnPage(kIddBasic, kSensitivityHigh);
+             h.SetPageText(kIddBoot, kRebootBatteryEdit, "70");
+         },
+         {"SS3", "RBV070"}, "UPS write error : Input voltage sensitivity",
+         // The pages' inputs: the refused sensitivity as the operator left it.
+         {"SS,3", "RBV,070", "MemRMemW," + memo}, {}},
+        {"SplitAnswers", {"--split", "1:5", "--split-only", "Si ?,FWV,CF3,Ss ?,Rbd ?,Rbv ?,MemR"}, "",
+         {{kIddBasic, kSensitivityBox, "Normal"}, {kIddBoot, kRebootBatteryBox, "50 %"},
+          {kIddLcdOther, kMemoBox, memo}, {kIddLcdOther, kMemoEdit, "Server room A"}},
+         nullptr, {}, "",  // the memo shown without its blanks is not written again
+         {"SS,1", "RBD,000", "RBV,050", "BsBa,1", "MemRMemW," + memo}, {}},
+    };
+    // clang-format on
+    return cases;
+}
+
+class FaultCaseTest : public FaultTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(FaultCaseTest, WhatTheWindowSendsShowsSaysAndSaves) {
+    const FaultCase& c = FaultCases()[GetParam()];
+    const std::vector<std::string> notRead =
+        c.notRead.empty() ? std::vector<std::string>{} : std::vector{NotRead(c.notRead)};
+    Commands options = {"--set", "RBV=050", "--set", "BsBa=1"};
+    options.insert(options.end(), c.faults.begin(), c.faults.end());
+    Harness h("zc-4dk", options);
+    ASSERT_TRUE(h.Connect());
+    // One message names what could not be read; the rest is shown, and can be written.
+    EXPECT_EQ(notifier.ErrorTexts(), notRead);
+    for (int id : kIdentifiedButtons) EXPECT_TRUE(h.Enabled(id)) << id;
+    for (const auto& s : c.shows)
+        EXPECT_EQ(h.PageText(s.page, s.id).toStdString(), s.text) << s.page << "/" << s.id;
+    const Commands connect = h.Transcript();
+    const std::set<std::string> reads(connect.begin(), connect.end());
+
+    notifier.messages.clear();
+    if (c.operatorChanges) c.operatorChanges(h);
+    notifier.QueueAnswer(Answer::Yes);
+    const size_t mark = h.Mark();
+    h.Click(kSaveToUps);
+    ASSERT_TRUE(h.RunSteps());
+    EXPECT_EQ(Writes(h.Since(mark), reads), c.writes);
+    std::vector<std::string> saveSays = notRead;  // the read after the write
+    if (!c.writeError.empty()) saveSays.insert(saveSays.begin(), c.writeError);
+    EXPECT_EQ(notifier.ErrorTexts(), saveSays);
+
+    notifier.messages.clear();
+    const std::string path = h.dir.File("ups.dat");
+    h.window->saveName = QString::fromStdString(path);
+    h.Click(kSaveFile);
+    const std::vector<std::string> lines = FileLines(path);
+    for (const auto& line : c.fileHas)
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    std::string leftOut;
+    for (const auto& key : c.fileLacks) {
+        EXPECT_FALSE(HasKey(lines, key)) << key;
+        leftOut += (leftOut.empty() ? "" : ", ") + h.Item(key.c_str()).GetLabel() + " (" + key + ")";
+    }
+    EXPECT_EQ(notifier.ErrorTexts(), c.fileLacks.empty() ? std::vector<std::string>{}
+                                                         : std::vector{LeftOut(leftOut)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultCaseTest, ::testing::Range<size_t>(0, 5),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(FaultCases()[info.param].name);
+                         });
+
+TEST_F(FaultTest, AUpsLostMidReadLeavesTheWindowDisconnected) {
+    // Unplugged in the middle of the read after Auto Connect.
+    {
+        Harness h("zc-4dk", {"--unplug-after", "20"});
+        ASSERT_TRUE(h.Connect());
+        EXPECT_EQ(notifier.ErrorTexts(), (std::vector<std::string>{LoadString(kIdsLinkLost)}));
+        EXPECT_EQ(h.Transcript().size(), 20u);  // the read stopped at the lost link
+        ExpectDisconnected(h);
+    }
+    // Unplugged in the middle of "Reload from UPS", after a connect that read everything.
+    notifier.messages.clear();
+    Harness h("zc-4dk");
+    ASSERT_TRUE(h.Connect());
+    ASSERT_TRUE(notifier.messages.empty());
+    QTimer unplug;
+    QObject::connect(&unplug, &QTimer::timeout, [&] {
+        if (h.Text(kStatus) != "Reading the settings 10/48") return;
+        unplug.stop();
+        h.ups->Stop();
+    });
+    unplug.start(0);
+    h.Click(kReload);
+    ASSERT_TRUE(h.RunSteps());
+    EXPECT_FALSE(unplug.isActive()) << "the read did not come to the tenth setting";
+    EXPECT_EQ(notifier.ErrorTexts(), (std::vector<std::string>{LoadString(kIdsLinkLost)}));
+    ExpectDisconnected(h);
+}
+
+// --- the settings file of both programs -----------------------------------------------------
+
+class FileTest : public WindowTest {};
+
+TEST_F(FileTest, SaveFileWritesTheFileVarnelctlSaveWritesForTheSameUps) {
+    // The memo, which the UPS fills with blanks and the edit shows without them, included.
+    Harness h("zc-4dk", {"--set", "MemRMemW=Rack 4"});
+    const std::string byVarnelctl = h.dir.File("varnelctl.dat");
+    const test::ProgramResult saved = test::RunProgram(
+        VARNELCTL_PROGRAM, {"--port", h.ups->SlavePath(), "save", byVarnelctl});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+
+    ASSERT_TRUE(h.Connect());
+    const std::string byWindow = h.dir.File("window.dat");
+    h.window->saveName = QString::fromStdString(byWindow);
+    h.Click(kSaveFile);
+    EXPECT_TRUE(notifier.messages.empty());
+    const std::string file = ReadFile(byWindow);
+    EXPECT_NE(file.find("\r\nMemRMemW,Rack 4              \r\n"), std::string::npos) << file;
+    EXPECT_EQ(file, ReadFile(byVarnelctl));
 }
 
 // --- the window on the screen -----------------------------------------------------------------

@@ -91,6 +91,22 @@ TEST_F(FunctionSetTest, ChangedFlagIsStickyUntilTheNextRead) {
     EXPECT_EQ(item->GetValue(), "1");
 }
 
+TEST_F(FunctionSetTest, WhileTheValueIsNotKnownEveryTextIsAChange) {
+    conn->Answer("Rbd ?", "045");
+    auto item = Item(&model, "RBD", "CONST;1|CMD;Rbd ?", "CONST;1|FORMAT;RBD%s");
+    item->Read();
+    conn->Answer("Rbd ?", "NAK");
+    tick.Advance(1);
+    model.InvalidateCache();
+    EXPECT_THROW(item->Read(), ErrorCode);
+    ASSERT_FALSE(item->IsValueKnown());
+    EXPECT_EQ(item->GetValue(), "045");  // the text of the earlier read stays
+    // The operator sets the text the UPS had before: the UPS may hold another one by now.
+    item->SetValue("045");
+    EXPECT_TRUE(item->IsChanged());
+    EXPECT_TRUE(item->IsValueKnown());
+}
+
 TEST_F(FunctionSetTest, FlagsAreFixedAtConstructionAndLogged) {
     test::LogCapture log;
     conn->Answer("CF3", "00000000 00000000 00000000 00000001 *01");

@@ -120,7 +120,7 @@ TEST_F(SpecialItemsTest, MemoComparesAsTheUpsStoresIt) {
     EXPECT_EQ(memo->GetValue(), "Rack 4" + std::string(14, ' ')) << "kept as the UPS holds it";
     memo->SetValue("Rack 5");
     EXPECT_TRUE(memo->IsChanged());
-    EXPECT_EQ(memo->GetValue(), "Rack 5");
+    EXPECT_EQ(memo->GetValue(), "Rack 5" + std::string(14, ' ')) << "as the UPS will hold it";
 }
 
 TEST_F(SpecialItemsTest, ClockStatusAgainstTheWallClock) {

@@ -93,6 +93,9 @@ TEST(LinkCommandTest, BothLinksRefuseWhatCannotBeSentAlikeAndSayWhy) {
          "Command not sent (not in code page 932): MemW1café\n"},
         {"no valid UTF-8", "MemW1\xC0\xAF", kLinkCommandNotInCodePage,
          "Command not sent (not in code page 932): MemW1\\xc0\\xaf\n"},
+        // Code page 932 would carry it as the backslash: the UPS would keep another memo.
+        {"yen sign", "MemW1Rack \xC2\xA5", kLinkCommandNotInCodePage,
+         "Command not sent (not in code page 932): MemW1Rack \xC2\xA5\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

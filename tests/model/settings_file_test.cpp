@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 #include "definitions/fs_builder.h"
 #include "items/function_set.h"
@@ -132,6 +133,33 @@ TEST(SettingsFileReadTest, HostileInputs) {
     }
 }
 
+TEST(SettingsFileReadTest, ASlowSourceLetsTheCallerWorkWhileItWaits) {
+    // The writer comes while the reader waits: between the waits it is the caller's turn (in
+    // the desktop program: painting), and the data still arrives.
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    int turns = 0;
+    FileReadLimits limits{kMaxSettingsFileBytes, 30000, [&] {
+                              if (turns++ > 0) return;
+                              EXPECT_EQ(write(p[1], "RBD,045\n", 8), 8);
+                              close(p[1]);
+                          }};
+    std::vector<SettingsLine> lines;
+    EXPECT_TRUE(ReadSettingsFile("/dev/fd/" + std::to_string(p[0]), lines, limits).Ok());
+    close(p[0]);
+    EXPECT_GE(turns, 1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "RBD,045");
+
+    // Nobody writes: the caller gets its turns, and the bound on the whole wait still holds.
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    turns = 0;
+    limits = {kMaxSettingsFileBytes, 350, [&] { ++turns; }};
+    EXPECT_EQ(ReadSettingsFile(dir.File("fifo"), lines, limits).problem, FileProblem::kTimedOut);
+    EXPECT_GE(turns, 1);
+}
+
 // Items that read "R<key>" on a scripted UPS, as the model factory would install them.
 class SettingsSaveTest : public test::ModelTest {
 protected:
@@ -242,6 +270,70 @@ TEST_F(SettingsSaveTest, ReadBackOfASavedFileGivesTheSameValues) {
     model.LoadFromFile(lines);
     EXPECT_EQ(model.GetFunctionSet("RBD")->GetFileValue(), "030");
     EXPECT_EQ(model.GetFunctionSet("SS")->GetFileValue(), "2");
+}
+
+using SettingsLinesTest = test::ModelTest;
+
+TEST_F(SettingsLinesTest, UnusableLinesAreNamedWithTheirNumbersAndReasons) {
+    struct Item {
+        const char* key;
+        const char* type;
+        const char* regex;
+        bool writable;
+    };
+    for (const Item& i :
+         {Item{"RBD", "NUMERIC", "[0-9][0-9][0-9]", true},
+          Item{"MemRMemW", "MEMO", "[\\x20-z]{0,20}", true}, Item{"RRTCWR", "CLOCK", "", true},
+          Item{"SS", "NUMERIC", "[1-3]", false}}) {
+        _FS_DEF d;
+        d.key = i.key;
+        d.typeText = i.type;
+        d.regex = i.regex;
+        d.readDefinition = "CONST;1|NULL";
+        d.writeDefinition = std::string(i.writable ? "CONST;1" : "CONST;0") + "|FORMAT;W%s";
+        model.SetFunctionSet(i.key, MakeBuilder(d)->CreateItem(&model));
+    }
+    std::vector<SettingsLine> lines;
+    ASSERT_TRUE(
+        ParseSettingsText("RBD,030\r\n"   // 1 used
+                          "\r\n"          // 2 empty: no problem
+                          "NOPE,1\r\n"    // 3
+                          "RBD ,030\r\n"  // 4 keys are not trimmed
+                          ",,\r\n"        // 5 no key at all
+                          "RBD,30\r\n"    // 6
+                          "RBD,0\x1b"
+                          "30\r\n"                      // 7
+                          "MemRMemW,Rack \xC2\xA5\r\n"  // 8 comes back as "\\"
+                          "MemRMemW,\xC0\xAF\r\n"       // 9 no UTF-8
+                          "MemRMemW,Rack 4, row 2\r\n"  // 10 used, commas kept
+                          "MemRMemW,Rack~4\r\n"         // 11
+                          "RRTCWR,1351004135140\r\n"    // 12 an action
+                          "SS,2\r\n",                   // 13 not writable here
+                          lines));
+    using P = SettingsLineProblem;
+    const std::vector<std::tuple<size_t, std::string, P>> expected = {
+        {3, "1", P::kUnknownKey},
+        {4, "030", P::kUnknownKey},
+        {5, "", P::kUnknownKey},
+        {6, "30", P::kRejectedValue},
+        {7,
+         "0\x1b"
+         "30",
+         P::kInvalidText},
+        {8, "Rack \xC2\xA5", P::kInvalidText},
+        {9, "\xC0\xAF", P::kInvalidText},
+        {11, "Rack~4", P::kRejectedValue},
+        {12, "1351004135140", P::kNotSettable},
+        {13, "2", P::kNotSettable},
+    };
+    std::vector<std::tuple<size_t, std::string, P>> got;
+    for (const auto& issue : UnusableSettingsLines(model, lines)) {
+        got.emplace_back(issue.line->number, issue.value, issue.problem);
+        EXPECT_EQ(issue.item, issue.problem == P::kUnknownKey
+                                  ? nullptr
+                                  : model.GetFunctionSet(issue.line->key));
+    }
+    EXPECT_EQ(got, expected);
 }
 
 }  // namespace

@@ -17,10 +17,19 @@ public:
     void SetCheck(bool on) override { checked = on; }
     std::string GetText() const override { return text; }
     void SetText(const std::string& value) override { text = value; }
+    void ShowUnknown(bool on) override {
+        if (on) {
+            checked = false;
+            text.clear();
+        }
+        unknown = on;
+    }
+    bool IsUnknown() const override { return unknown; }
 
     bool enabled = true;  // as a new window control is
     bool checked = false;
     std::string text;
+    bool unknown = false;
     int focusCount = 0;
 };
 
@@ -37,6 +46,11 @@ struct FakeRow {
     std::vector<bool> Enabled() const {
         std::vector<bool> list;
         for (const auto& c : controls) list.push_back(c.enabled);
+        return list;
+    }
+    std::vector<bool> Unknown() const {
+        std::vector<bool> list;
+        for (const auto& c : controls) list.push_back(c.unknown);
         return list;
     }
     std::vector<bool> Checked() const {

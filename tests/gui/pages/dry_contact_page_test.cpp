@@ -101,6 +101,28 @@ TEST_F(DryContactPageTest, TheContactLogicShowsTwoLinesAndChecksTheInvertedConta
 }
 
 // Every text of the contact logic, in every language, fits the box without scrolling.
+TEST_F(DryContactPageTest, ContactLogicNotReadIsWrittenOnlyAsTheOperatorSetsIt) {
+    Open("zc-dk", {{"LDC", "0110"}});
+    ups->SetNakCommands({"LDC ?"});
+    Reload();
+    const int boxes[] = {1110, 1111, 1112, 1113};
+    auto states = [&] {
+        std::vector<Qt::CheckState> list;
+        for (int id : boxes) list.push_back(page.DlgItem<QCheckBox>(id)->checkState());
+        return list;
+    };
+    using S = std::vector<Qt::CheckState>;
+    EXPECT_EQ(states(), S(4, Qt::PartiallyChecked));
+    EXPECT_EQ(MultiLineText(1108), "Not read");
+    EXPECT_EQ(Save(), Commands{});  // neither "0110" nor the "0000" of clear boxes
+
+    // One click makes the row the operator's: the other boxes are clear, as they will be written.
+    page.DlgItem<QCheckBox>(1111)->click();
+    EXPECT_EQ(states(), (S{Qt::Unchecked, Qt::Checked, Qt::Unchecked, Qt::Unchecked}));
+    ups->SetNakCommands({});
+    EXPECT_EQ(Save(), Commands{"LDC0100"});
+}
+
 TEST_F(DryContactPageTest, TheContactLogicBoxShowsEveryTextWhole) {
     for (const auto& [language, name, suffix] : test::kUiLanguages) {
         SCOPED_TRACE(name);

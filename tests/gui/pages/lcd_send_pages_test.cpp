@@ -30,7 +30,7 @@ TEST_F(LcdPageTest, ListsAndTheMemoShowTheirSettings) {
     Edit(1113)->setText("Rack 7");
     Collect();
     EXPECT_EQ(Item("LS").GetValue(), "0");
-    EXPECT_EQ(Item("MemRMemW").GetValue(), "Rack 7");
+    EXPECT_EQ(Item("MemRMemW").GetValue(), "Rack 7              ");  // as the UPS will hold it
 }
 
 TEST_F(LcdPageTest, TheMemoTakesTwentyCharactersAndAChoiceIsRequired) {
@@ -171,6 +171,7 @@ TEST_F(SendCommandPageTest, ACommandThatCannotBeSentFailsAndSaysWhy) {
         {std::string("RBD\0x", 5), kIdsCommandControlCharacter},
         {"Si ?\x1b", kIdsCommandControlCharacter},
         {"RBD €", kIdsCommandNotInCodePage},
+        {"MemW1\xC2\xA5", kIdsCommandNotInCodePage},  // would arrive as "\\"
     };
     for (const auto& c : cases) {
         notifier.messages.clear();

@@ -1,6 +1,7 @@
 // What every page of the UPS Dry Contact, Load Segments, In/Out and Battery tabs does alike, in
 // every language: nothing can be changed before a UPS is identified, and a page shows every
-// setting of a UPS that has them all and writes nothing back while the operator changes nothing.
+// setting of a UPS that has them all and writes nothing back while the operator changes nothing;
+// all eight pages on every built-in UPS write nothing back either.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -9,10 +10,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "gui/pages/ups_basic_setting_dlg.h"
 #include "gui/pages/ups_battery_setting_dlg.h"
 #include "gui/pages/ups_dry_contact_setting_dlg.h"
 #include "gui/pages/ups_io_setting_dlg.h"
+#include "gui/pages/ups_lcd_setting_dlg.h"
 #include "gui/pages/ups_output_concent_setting_dlg.h"
+#include "gui/pages/ups_send_command_dlg.h"
+#include "gui/pages/ups_startup_setting_dlg.h"
 #include "gui/widgets/spin_button.h"
 #include "tests/gui/pages/page_fixture.h"
 #include "tests/gui/ui_languages.h"
@@ -80,6 +85,36 @@ TYPED_TEST(PageCommonTest, EverySettingIsShownAndAnUnchangedPageWritesNothing) {
         for (QWidget* box : ControlsOf(made).valueBoxes)
             EXPECT_NE(TextOf(box), "") << box->objectName().toStdString();
         EXPECT_EQ(this->Save(made), test::Commands{});
+    }
+}
+
+// Every page on every built-in UPS: after a read, a "Save to UPS" with nothing changed writes
+// nothing, whatever form the UPS gives its values in.
+class AllPagesTest : public test::PageTest<CUpsBasicSettingDlg> {};
+
+TEST_F(AllPagesTest, AnUnchangedWindowWritesNothingOnAnyUps) {
+    for (const auto& profile : vups::BuiltInProfiles()) {
+        SCOPED_TRACE(profile.name);
+        CUpsStartupSettingDlg boot;
+        CUpsDryContactSettingDlg dryContact;
+        CUpsOutputConcentSettingDlg loadSegments;
+        CUpsIOSettingDlg inOut;
+        CUpsBatterySettingDlg battery;
+        CUpsLCDSettingDlg lcd;
+        CUpsSendCommandDlg sendCommand;
+        const UpsSettingPages pages{&page,  &boot,    &dryContact, &loadSegments,
+                                    &inOut, &battery, &lcd,        &sendCommand};
+        Connect(profile);
+        SetDecimalOutputVoltageMode(profile.outputTenths);
+        ResetPages(pages);
+        AttachPages(pages);
+        EnablePages(pages);
+        ShowPageValues(pages, true);
+        ASSERT_TRUE(ValidatePages(pages)) << Errors();
+        CollectPages(pages);
+        Sent();
+        model->WriteAll();
+        EXPECT_EQ(Sent(), test::Commands{});
     }
 }
 

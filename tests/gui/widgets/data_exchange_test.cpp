@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "gui/widgets/dialog_builder.h"
+#include "gui/widgets/qt_control.h"
 #include "tests/support/recording_notifier.h"
 
 namespace varnel {
@@ -219,6 +220,43 @@ TEST_F(DataExchangeTest, AGroupOrComboboxWithNothingChosenFailsItsRange) {
     chosen.ComboIndex(1030, index, 0, 3);
     EXPECT_TRUE(chosen.Ok());
     EXPECT_EQ(index, 2);
+}
+
+TEST_F(DataExchangeTest, AControlShowingAnUnknownValueIsLeftAloneBothWays) {
+    Build(kIddInOut);
+    auto* plug = DialogItem<QComboBox>(&dialog, 1030);
+    plug->addItems({"15A", "20A", "30A", "Hard wire/50A"});
+    CQtControls controls;
+    // The momentary loss edit, the transfer radios and the plug list show no value.
+    for (int id : {1101, 1116, 1117, 1030})
+        controls.For(DialogItem(&dialog, id))->ShowUnknown(true);
+    int loss = 7, transfer = 1, plugIndex = 2;
+    DataExchange load(&dialog, false);
+    load.Int(1101, loss);
+    load.RadioIndex(1116, transfer, 0, 1);
+    load.ComboIndex(1030, plugIndex, 0, 3);
+    EXPECT_EQ(Edit(1101)->text(), "");
+    EXPECT_FALSE(DialogItem<QRadioButton>(&dialog, 1117)->isChecked());
+    EXPECT_EQ(plug->currentIndex(), -1);
+
+    // Empty, none chosen: neither a failure nor a value.
+    loss = 7;
+    DataExchange save(&dialog, true);
+    save.Int(1101, loss, 0, 9);
+    save.RadioIndex(1116, transfer, 0, 1);
+    save.ComboIndex(1030, plugIndex, 0, 3);
+    EXPECT_TRUE(save.Ok());
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(loss, 7);
+    EXPECT_EQ(transfer, 1);
+    EXPECT_EQ(plugIndex, 2);
+
+    // Once the user has typed, the edit is exchanged and checked as any other.
+    Edit(1101)->setText("12");
+    DataExchange typed(&dialog, true);
+    typed.Int(1101, loss, 0, 9);
+    EXPECT_FALSE(typed.Ok());
+    EXPECT_EQ(loss, 12);
 }
 
 TEST_F(DataExchangeTest, DatesShowAndReadBackAndNoDateIsTheClearedValue) {
