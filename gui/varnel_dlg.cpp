@@ -133,7 +133,7 @@ std::string DescribeUnusedLines(const std::vector<SettingsLine>& lines,
     for (size_t i = 0; i < issues.size() && i < kMaxUnusedLinesNamed; ++i) {
         const SettingsLineIssue& issue = issues[i];
         const auto number = static_cast<long long>(issue.line->number);
-        const std::string setting = issue.item ? SettingNames({issue.item}) : std::string();
+        const std::string setting = issue.item ? SettingName(*issue.item) : std::string();
         std::string line;
         switch (issue.problem) {
             case SettingsLineProblem::kUnknownKey:

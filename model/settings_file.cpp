@@ -88,10 +88,14 @@ std::vector<SettingsLineIssue> UnusableSettingsLines(CUPSModel& model,
     return issues;
 }
 
+std::string SettingName(const CFunctionSet& item) {
+    return item.GetLabel() + " (" + item.GetKey() + ")";
+}
+
 std::string SettingNames(const std::vector<CFunctionSet*>& items) {
     std::string names;
     for (const CFunctionSet* item : items)
-        names += (names.empty() ? "" : ", ") + item->GetLabel() + " (" + item->GetKey() + ")";
+        names += (names.empty() ? "" : ", ") + SettingName(*item);
     return names;
 }
 

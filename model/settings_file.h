@@ -74,7 +74,8 @@ struct SettingsLineIssue {
 std::vector<SettingsLineIssue> UnusableSettingsLines(CUPSModel& model,
                                                      const std::vector<SettingsLine>& lines);
 
-// Settings named for a message about a settings file: "label (key)", joined with ", ".
+// A setting named for a message: "label (key)"; several are joined with ", ".
+std::string SettingName(const CFunctionSet& item);
 std::string SettingNames(const std::vector<CFunctionSet*>& items);
 
 struct SettingsSave {

@@ -76,10 +76,6 @@ std::string ValueProblem(CFunctionSet& item, const std::string& value) {
     return {};
 }
 
-std::string Described(const CFunctionSet& item) {
-    return item.GetLabel() + " (" + item.GetKey() + ")";
-}
-
 // A value as it is printed: what the UPS holds, when that is known.
 struct Shown {
     std::string value;
@@ -240,7 +236,7 @@ int Ctl::LinkFailure(ErrorCode code, const char* step, const CFunctionSet* item)
                         : s == kStepWrite    ? "While writing"
                         : s == kStepReadBack ? "While reading back"
                                              : "While sending the command";
-    if (item) where += " " + Described(*item);
+    if (item) where += " " + SettingName(*item);
     const std::string message = where + ": " +
                                 (code == kRefused ? std::string("the UPS refused (\"NAK\")")
                                                   : LinkErrorText(static_cast<int>(code)));
@@ -377,7 +373,7 @@ bool Ctl::ReportUnread(const std::vector<CFunctionSet*>& items) {
                    FormatMessage(LoadString(kIdsUpsReadError), {item->GetLabel()}), kStepRead);
         else
             Fail(ErrorKind::kNotRead, item->GetKey(),
-                 "no answer from the UPS: " + Described(*item) + " could not be read");
+                 "no answer from the UPS: " + SettingName(*item) + " could not be read");
     }
     return !reported.empty();
 }
@@ -754,9 +750,8 @@ int Ctl::Save() {
     SettingsSave save = SaveSettingsFile(Model(), path);
     int status = kExitOk;
     if (!save.leftOut.empty()) {
-        std::string names;
-        for (auto* item : save.leftOut) names += (names.empty() ? "" : ", ") + Described(*item);
-        const std::string message = FormatMessage(LoadString(kIdsSettingsLeftOut), {names});
+        const std::string message =
+            FormatMessage(LoadString(kIdsSettingsLeftOut), {SettingNames(save.leftOut)});
         notifier_.ShowError(message);
         for (auto* item : save.leftOut)
             Record(ErrorKind::kNotRead, item->GetKey(), message, kStepRead);
@@ -797,19 +792,18 @@ int Ctl::Load() {
         std::string key, value, problem;
     };
     std::vector<Problem> problems;
-    std::set<std::string> inFile;
-    for (const auto& line : lines) {
-        if (line.text.empty()) continue;
-        CFunctionSet* item = line.key.empty() ? nullptr : Model().GetFunctionSet(line.key);
-        std::string value = item ? SettingsLineValue(line, *item) : line.value;
-        std::string problem = !item               ? "unknown key"
-                              : item->IsSavable() ? ValueProblem(*item, value)
-                                                  : "";
-        if (problem.empty())
-            inFile.insert(line.key);
-        else
-            problems.push_back({line.number, line.key, value, problem});
+    std::set<const SettingsLine*> unusable;
+    for (const SettingsLineIssue& issue : UnusableSettingsLines(Model(), lines)) {
+        // A line for an action or for a setting this UPS cannot write sets nothing; such a
+        // line is passed over without a word, as files saved by other models hold them.
+        if (issue.problem == SettingsLineProblem::kNotSettable) continue;
+        unusable.insert(issue.line);
+        problems.push_back({issue.line->number, issue.line->key, issue.value,
+                            issue.item ? ValueProblem(*issue.item, issue.value) : "unknown key"});
     }
+    std::set<std::string> inFile;
+    for (const auto& line : lines)
+        if (!line.text.empty() && !unusable.count(&line)) inFile.insert(line.key);
     // The value that counts for a key is its last line's, as the import keeps it.
     struct Difference {
         std::string ups, note;
