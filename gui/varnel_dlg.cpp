@@ -354,6 +354,11 @@ void CVarnelDlg::ResetToDisconnected() {
     EnableWorkflowButtons(false, false);
     ResetPages(pages_);
     UpdateControls();
+    // The button that had the focus may be disabled now, and Qt would hand the focus on to
+    // the status line; the one thing left to do is to connect.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == DialogItem<QLineEdit>(this, kIdStatus) || !focus->isEnabled()))
+        DialogItem<QPushButton>(this, kIdAutoConnect)->setFocus();
 }
 
 int CVarnelDlg::PendingStep() const {

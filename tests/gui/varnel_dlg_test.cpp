@@ -5,8 +5,8 @@
 
 #include "gui/varnel_dlg.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -233,8 +233,8 @@ class ConnectedWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         SetNotifier(&notifier);
-        harness = new Harness("zc-dk", {"--answer", std::string("CF3=") + kCf3RbdWriteOnly,
-                                        "--set", "BsBa=1"});
+        harness = new Harness(
+            "zc-dk", {"--answer", std::string("CF3=") + kCf3RbdWriteOnly, "--set", "BsBa=1"});
         ASSERT_TRUE(harness->Connect());
         // Every command of the connect and the full read; the tests tell writes by them.
         for (const auto& c : harness->Transcript()) reads.insert(c);
@@ -495,8 +495,8 @@ TEST_F(ConnectedWindowTest, SaveFileTakesThePagesAndLoadFilePutsTheFileIntoThem)
     // The write-only reboot delay has no value until the operator gives it one.
     EXPECT_EQ(text.find("RBD,"), std::string::npos);
     EXPECT_EQ(notifier.ErrorTexts(),
-              (std::vector<std::string>{FormatMessage(LoadString(kIdsSettingsLeftOut),
-                                                      {"Reboot Delay Time (RBD)"})}));
+              (std::vector<std::string>{
+                  FormatMessage(LoadString(kIdsSettingsLeftOut), {"Reboot Delay Time (RBD)"})}));
     notifier.messages.clear();
 
     std::ofstream(path, std::ios::binary) << "SS,2\r\nNOPE,1\r\nRBV,060\n";
@@ -564,9 +564,9 @@ TEST_F(ConnectedWindowTest, LoadFileTakesWhatItCanOfAHostileFileAndNamesEveryLin
         std::string lines;
         for (const auto& line : c.unused) lines += (lines.empty() ? "" : "\n") + line;
         EXPECT_EQ(notifier.ErrorTexts(),
-                  c.unused.empty() ? std::vector<std::string>{}
-                                   : std::vector{FormatMessage(
-                                         LoadString(kIdsFileLinesNotUsed), {lines})});
+                  c.unused.empty()
+                      ? std::vector<std::string>{}
+                      : std::vector{FormatMessage(LoadString(kIdsFileLinesNotUsed), {lines})});
         EXPECT_TRUE(h.Checked(kIddBasic, c.alarmChecked));
         EXPECT_EQ(h.PageText(kIddBoot, kRebootBatteryEdit).toStdString(), c.rebootBattery);
     }
@@ -613,8 +613,7 @@ TEST_F(ConnectedWindowTest, LoadFileOfASlowSourceKeepsTheWindowPaintingAndSaysWh
     sampler.stop();
     writer.join();
     ASSERT_TRUE(seenWaiting) << "the window did not run its timers while it waited";
-    EXPECT_EQ(status.toStdString(),
-              FormatMessage(LoadString(kIdsStatusReadingFile), {fifo}));
+    EXPECT_EQ(status.toStdString(), FormatMessage(LoadString(kIdsStatusReadingFile), {fifo}));
     EXPECT_TRUE(waitCursor);
     EXPECT_EQ(h.PageText(kIddBoot, kRebootBatteryEdit), "60");
     EXPECT_TRUE(notifier.messages.empty());
@@ -878,7 +877,7 @@ TEST_F(WindowTest, ControlsFollowTheWindowWhenItGrows) {
 
 // Controls of the pages that the fault cases look at.
 enum : int {
-    kMemoBox = 1112,           // LCD, Other: "MemRMemW"
+    kMemoBox = 1112,  // LCD, Other: "MemRMemW"
     kMemoEdit = 1113,
 };
 
@@ -932,17 +931,17 @@ protected:
 // operator's changes, if any), then Save File.
 struct FaultCase {
     const char* name;
-    Commands faults;        // varnel-vups options
-    std::string notRead;    // the settings the reads name as not read ("" for none)
+    Commands faults;      // varnel-vups options
+    std::string notRead;  // the settings the reads name as not read ("" for none)
     struct Shown {
         int page, id;
         std::string text;
     };
     std::vector<Shown> shows;  // texts of value boxes and edits after Auto Connect
     std::function<void(Harness&)> operatorChanges;
-    Commands writes;            // what Save to UPS sends besides reads
-    std::string writeError;     // the message of Save to UPS's write ("" for none)
-    std::vector<std::string> fileHas;  // lines of the settings file Save File writes
+    Commands writes;                     // what Save to UPS sends besides reads
+    std::string writeError;              // the message of Save to UPS's write ("" for none)
+    std::vector<std::string> fileHas;    // lines of the settings file Save File writes
     std::vector<std::string> fileLacks;  // keys it leaves out (and names)
 };
 
@@ -1023,10 +1022,11 @@ TEST_P(FaultCaseTest, WhatTheWindowSendsShowsSaysAndSaves) {
     std::string leftOut;
     for (const auto& key : c.fileLacks) {
         EXPECT_FALSE(HasKey(lines, key)) << key;
-        leftOut += (leftOut.empty() ? "" : ", ") + h.Item(key.c_str()).GetLabel() + " (" + key + ")";
+        leftOut +=
+            (leftOut.empty() ? "" : ", ") + h.Item(key.c_str()).GetLabel() + " (" + key + ")";
     }
-    EXPECT_EQ(notifier.ErrorTexts(), c.fileLacks.empty() ? std::vector<std::string>{}
-                                                         : std::vector{LeftOut(leftOut)});
+    EXPECT_EQ(notifier.ErrorTexts(),
+              c.fileLacks.empty() ? std::vector<std::string>{} : std::vector{LeftOut(leftOut)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultCaseTest, ::testing::Range<size_t>(0, 5),
@@ -1055,10 +1055,13 @@ TEST_F(FaultTest, AUpsLostMidReadLeavesTheWindowDisconnected) {
         h.ups->Stop();
     });
     unplug.start(0);
+    h.Item(kReload)->setFocus();
     h.Click(kReload);
     ASSERT_TRUE(h.RunSteps());
     EXPECT_FALSE(unplug.isActive()) << "the read did not come to the tenth setting";
     EXPECT_EQ(notifier.ErrorTexts(), (std::vector<std::string>{LoadString(kIdsLinkLost)}));
+    // The focus left the disabled Reload for the one thing there is to do.
+    EXPECT_EQ(QApplication::focusWidget(), h.Item(kAutoConnect));
     ExpectDisconnected(h);
 }
 
@@ -1070,8 +1073,8 @@ TEST_F(FileTest, SaveFileWritesTheFileVarnelctlSaveWritesForTheSameUps) {
     // The memo, which the UPS fills with blanks and the edit shows without them, included.
     Harness h("zc-4dk", {"--set", "MemRMemW=Rack 4"});
     const std::string byVarnelctl = h.dir.File("varnelctl.dat");
-    const test::ProgramResult saved = test::RunProgram(
-        VARNELCTL_PROGRAM, {"--port", h.ups->SlavePath(), "save", byVarnelctl});
+    const test::ProgramResult saved =
+        test::RunProgram(VARNELCTL_PROGRAM, {"--port", h.ups->SlavePath(), "save", byVarnelctl});
     ASSERT_EQ(saved.status, 0) << saved.err;
 
     ASSERT_TRUE(h.Connect());
