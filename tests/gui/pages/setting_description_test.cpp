@@ -85,9 +85,48 @@ std::string Padded(const NumberInput& number, int n) {
     return number.prefix + StringPrintf("%0*d", number.digits, n);
 }
 
+
 void ExpectRadio(CUpsTabBase& page, int radio) {
     auto* button = page.DlgItem<QAbstractButton>(radio);
     button->setChecked(true);
+}
+
+// The input shows the UPS's value as the description's options and number forms say it would:
+// a front end that picks the option of the value shows what the window shows.
+void CheckShownValue(CUpsTabBase& page, const SettingDescription& d, const std::string& value) {
+    const InputDescription& input = d.input;
+    switch (input.kind) {
+        case InputKind::kChoice:
+            if (input.style == "list") {
+                const int index = page.DlgItem<QComboBox>(input.controls.front())->currentIndex();
+                if (index >= 0 && input.options[index].enabled)
+                    EXPECT_EQ(input.options[index].value, value);
+            } else {
+                for (size_t i = 0; i < input.controls.size(); ++i) {
+                    if (!page.DlgItem<QAbstractButton>(input.controls[i])->isChecked()) continue;
+                    const InputOption& option = input.options[i];
+                    EXPECT_EQ(option.sets.empty() ? option.value : option.sets[0].second, value);
+                }
+            }
+            break;
+        case InputKind::kCheck:
+            EXPECT_EQ(page.DlgItem<QAbstractButton>(input.controls.front())->isChecked(),
+                      value == input.checked);
+            break;
+        case InputKind::kNumber:
+            if (input.maxLength == 0)
+                EXPECT_EQ(Padded(input.number,
+                                 page.DlgItem<QLineEdit>(input.controls.front())->text().toInt()),
+                          value);
+            break;
+        case InputKind::kText: {
+            std::string trimmed = value;
+            trimmed.erase(trimmed.find_last_not_of(' ') + 1);
+            EXPECT_EQ(S(page.DlgItem<QLineEdit>(input.controls.front())->text()), trimmed);
+            break;
+        }
+        default: break;
+    }
 }
 
 // Every described row against its page.
@@ -103,6 +142,8 @@ void CheckRow(CUpsTabBase& page, const SettingDescription& d) {
     EXPECT_EQ(d.row, S(Plain(page.DlgItem(control->label))));
     EXPECT_EQ(d.enabled, first->isEnabled());
     if (!first->isEnabled()) return;  // nothing of a disabled row is taken
+    CFunctionSet* item = CurrentModel()->GetFunctionSet(d.key);
+    if (item && item->IsValueKnown()) CheckShownValue(page, d, item->GetValue());
 
     switch (input.kind) {
         case InputKind::kChoice:
