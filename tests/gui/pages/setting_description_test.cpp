@@ -17,14 +17,7 @@
 
 #include "app/workflows.h"
 #include "base/text.h"
-#include "gui/pages/ups_basic_setting_dlg.h"
-#include "gui/pages/ups_battery_setting_dlg.h"
-#include "gui/pages/ups_dry_contact_setting_dlg.h"
-#include "gui/pages/ups_io_setting_dlg.h"
-#include "gui/pages/ups_lcd_setting_dlg.h"
-#include "gui/pages/ups_output_concent_setting_dlg.h"
-#include "gui/pages/ups_send_command_dlg.h"
-#include "gui/pages/ups_startup_setting_dlg.h"
+#include "gui/pages/setting_pages.h"
 #include "gui/widgets/dialog_builder.h"
 #include "gui/widgets/spin_button.h"
 #include "resources/dialogs/dialog_template.h"
@@ -36,17 +29,10 @@ namespace {
 
 class SettingDescriptionTest : public test::BinderTest {
 protected:
-    // The window's eight pages, built, given the profile's model and its values.
+    // The window's eight pages in its tab order, built, given the profile's model and its values.
     void OpenPages(const vups::VupsProfile& profile) {
         pages.clear();
-        pages.push_back(std::make_unique<CUpsBasicSettingDlg>());
-        pages.push_back(std::make_unique<CUpsStartupSettingDlg>());
-        pages.push_back(std::make_unique<CUpsDryContactSettingDlg>());
-        pages.push_back(std::make_unique<CUpsOutputConcentSettingDlg>());
-        pages.push_back(std::make_unique<CUpsIOSettingDlg>());
-        pages.push_back(std::make_unique<CUpsBatterySettingDlg>());
-        pages.push_back(std::make_unique<CUpsLCDSettingDlg>());
-        pages.push_back(std::make_unique<CUpsSendCommandDlg>());
+        for (SettingPageFactory make : SettingPageFactories()) pages.emplace_back(make(nullptr));
         UpsSettingPages all;
         for (auto& page : pages) {
             page->Build();
@@ -84,7 +70,6 @@ std::string PageValue(CUpsTabBase& page, const std::string& key) {
 std::string Padded(const NumberInput& number, int n) {
     return number.prefix + StringPrintf("%0*d", number.digits, n);
 }
-
 
 void ExpectRadio(CUpsTabBase& page, int radio) {
     auto* button = page.DlgItem<QAbstractButton>(radio);
@@ -137,7 +122,8 @@ void CheckRow(CUpsTabBase& page, const SettingDescription& d) {
     QWidget* first = page.DlgItem(input.controls.front());
     ASSERT_NE(first, nullptr);
     // The row label: the control the template names for the first input.
-    const DialogControl* control = FindDialogTemplate(page.TemplateId())->Find(input.controls.front());
+    const DialogControl* control =
+        FindDialogTemplate(page.TemplateId())->Find(input.controls.front());
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(d.row, S(Plain(page.DlgItem(control->label))));
     EXPECT_EQ(d.enabled, first->isEnabled());
@@ -194,8 +180,9 @@ void CheckRow(CUpsTabBase& page, const SettingDescription& d) {
             break;
         }
         case InputKind::kText:
-            EXPECT_EQ(static_cast<size_t>(page.DlgItem<QLineEdit>(input.controls.front())->maxLength()),
-                      input.maxLength);
+            EXPECT_EQ(
+                static_cast<size_t>(page.DlgItem<QLineEdit>(input.controls.front())->maxLength()),
+                input.maxLength);
             break;
         case InputKind::kFlags:
             ASSERT_EQ(input.controls.size(), input.flags.size());
@@ -238,9 +225,7 @@ void CheckRow(CUpsTabBase& page, const SettingDescription& d) {
             }
             break;
         }
-        case InputKind::kAction:
-            EXPECT_EQ(S(Plain(first)), input.text);
-            break;
+        case InputKind::kAction: EXPECT_EQ(S(Plain(first)), input.text); break;
     }
 }
 
