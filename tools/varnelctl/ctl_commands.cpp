@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/varnel_app.h"
+#include "app/workflows.h"
 #include "base/file_io.h"
 #include "base/text.h"
 #include "items/fs_list_state.h"
@@ -21,6 +22,7 @@
 #include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"
 #include "tools/varnelctl/ctl_errors.h"
+#include "tools/varnelctl/history.h"
 #include "tools/varnelctl/json.h"
 #include "tools/varnelctl/terminal_notifier.h"
 
@@ -198,6 +200,7 @@ private:
                int confirmId);
     int RestoreDefaults();
     int Send();
+    int History();
 
     const CtlOptions& options_;
     const CtlEnvironment& environment_;
@@ -963,7 +966,7 @@ int Ctl::Send() {
     }
     Connect();
     std::string response;
-    LinkResult result = theConnection->SendCommand(command, response);
+    LinkResult result = SendRawCommand(command, response);
     if (result != kLinkOk) {
         const std::string message = "Failed: " + LinkErrorText(result);
         notifier_.ShowError(message);
@@ -983,6 +986,25 @@ int Ctl::Send() {
     return refused ? kExitRefused : kExitOk;
 }
 
+int Ctl::History() {
+    ChangeQuery query;
+    if (!options_.since.empty()) {
+        query.sinceUsec = ParseSinceTime(options_.since, NowUsec());
+        if (!query.sinceUsec)
+            Stop(ErrorKind::kUsage, "",
+                 "--since " + VisibleText(options_.since) +
+                     ": not a time (YYYY-MM-DD [HH:MM[:SS]], today, yesterday, -1h, \"2 days "
+                     "ago\")");
+    }
+    query.key = options_.key;
+    query.ports = options_.ports;
+    std::vector<JournalChange> changes;
+    const std::string failure = ReadChanges(query, changes);
+    if (!failure.empty()) Stop(ErrorKind::kJournalUnreadable, "", failure);
+    out_ << (options_.json ? HistoryJson(changes) : HistoryTable(changes));
+    return kExitOk;
+}
+
 int Ctl::Dispatch() {
     const std::string& c = options_.command;
     if (c == "ports") return Ports();
@@ -999,6 +1021,7 @@ int Ctl::Dispatch() {
                       kIdsConfirmBatteryCounterReset);
     if (c == "restore-defaults") return RestoreDefaults();
     if (c == "send") return Send();
+    if (c == "history") return History();
     Stop(ErrorKind::kUsage, "", "unknown command " + c);
 }
 
