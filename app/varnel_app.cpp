@@ -53,6 +53,7 @@ bool CVarnelApp::ReplaceModel(const std::string& modelName, const std::string& f
     if (current == this) SetCurrentModel(nullptr);
     model_.reset();
     model_ = ModelFactory().BuildModel(modelName, firmware);
+    model_->SetIdentity(modelName, firmware);
     if (current == this) SetCurrentModel(model_.get());
     return true;
 }

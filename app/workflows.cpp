@@ -113,9 +113,25 @@ bool CanRestoreFactorySettings(CUPSModel& model) {
 bool RestoreFactorySettings(LinkResult* result) {
     // SendDirectCommand reports every failure as a result code (and its own message box).
     std::string answer;
+    const bool connected = theConnection != nullptr;
     LinkResult code = SendDirectCommand("D", answer, LoadString(kIdsRestoreFailed));
     if (result) *result = code;
-    return code == kLinkOk && answer.compare(0, 2, "OK") == 0;
+    const bool restored = code == kLinkOk && answer.compare(0, 2, "OK") == 0;
+    if (connected)
+        RecordCommand("D", "Restore Factory Setting", "D",
+                      code == kLinkOk && !restored ? kLinkRefused : code);
+    return restored;
+}
+
+LinkResult SendRawCommand(const std::string& command, std::string& response) {
+    LinkResult result = CheckCommandText(command);
+    if (result != kLinkOk) return result;
+    if (!theConnection) return kLinkNoUps;
+    result = theConnection->SendCommand(command, response);
+    const bool refused = result == kLinkOk && RemoveChar(response, '\r').compare(0, 3, "NAK") == 0;
+    RecordCommand("SendCommand", EnglishLabel("SendCommand"), command,
+                  refused ? kLinkRefused : result);
+    return result;
 }
 
 namespace {

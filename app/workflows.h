@@ -40,13 +40,19 @@ bool HasReadStatus(const std::string& modelText);
 // holds a CQuietLinkErrors).
 Identification IdentifyModel(CVarnelApp& app, const std::string& previousFirmware = {});
 
-// Sends "D"; true when the UPS answered "OK...". A refusal shows string 135. `result` (when
+// Sends "D"; true when the UPS answered "OK...". A refusal shows string 135. The restore is
+// recorded in the change journal, whatever became of it. `result` (when
 // given) receives the direct command's result, so a caller can tell a lost link from a
 // refusal.
 bool RestoreFactorySettings(LinkResult* result = nullptr);
 // Whether the model can restore its factory settings (its capability word says so); false when
 // that word could not be read.
 bool CanRestoreFactorySettings(CUPSModel& model);
+
+// Sends an operator's raw command as it is (CheckCommandText first: a command no link may
+// carry is not sent) and records it in the change journal. Returns the link's result; the
+// answer keeps its line ends.
+LinkResult SendRawCommand(const std::string& command, std::string& response);
 
 // The page actions. Each writes its item, invalidates the cache and reads the item back;
 // errors (ErrorCode) reach the caller. False when the model has no such item. `written` (when

@@ -30,6 +30,9 @@ public:
     int GetThreshold() const { return threshold_; }
     // Closes the file (the next line opens it again). Used by tests and at reconfiguration.
     void Close();
+    // Why the log file was last refused (a symbolic link, a directory, a FIFO, ...), as said
+    // on standard error; empty while it is written.
+    const std::string& GetOpenError() const { return openError_; }
 
     static constexpr size_t kMaxCharacters = 259;
 
@@ -38,6 +41,7 @@ public:
 private:
     bool Open();
     bool FileVanished() const;
+    void ReportOpenFailure(const std::string& problem);
 
     bool timeStamps_ = false;
     bool closeEachLine_ = false;
@@ -45,6 +49,7 @@ private:
     std::string scratch_;
     std::string path_ = "Varnel.log";
     FILE* file_ = nullptr;
+    std::string openError_;
     unsigned long long device_ = 0, inode_ = 0;
 };
 

@@ -21,10 +21,11 @@
 
 #include "app/varnel_app.h"
 #include "app/workflows.h"
-#include "binders/setting_description.h"
+#include "base/change_journal.h"
 #include "base/logger.h"
 #include "base/notifier.h"
 #include "base/text.h"
+#include "binders/setting_description.h"
 #include "binders/hfs_collection.h"
 #include "gui/about_dlg.h"
 #include "gui/pages/setting_pages.h"
@@ -205,6 +206,12 @@ CVarnelDlg::CVarnelDlg(CVarnelApp& app, QWidget* parent) : QDialog(parent), app_
 
     CreatePages();
     ShowOnlyPage(pages_, 0);
+    // Where the system journal cannot take the record of a change, the status line says so
+    // once, whenever it has nothing else to say.
+    SetJournalUnavailableHandler([this](const std::string& notice) {
+        journalNotice_ = QString::fromStdString(notice);
+        UpdateControls();
+    });
     connect(tabs, &QTabWidget::currentChanged, this, &CVarnelDlg::OnTabChanged);
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
                           [this](QWidget*, QWidget* now) { ScrollToFocus(now); });
@@ -219,6 +226,7 @@ CVarnelDlg::CVarnelDlg(CVarnelApp& app, QWidget* parent) : QDialog(parent), app_
 }
 
 CVarnelDlg::~CVarnelDlg() {
+    SetJournalUnavailableHandler(nullptr);
     // The focus moves while the controls go away, after this part of the window is gone.
     disconnect(focusWatch_);
     // The pages belong to the tab control; the engine stops watching the window first.
@@ -250,6 +258,8 @@ void CVarnelDlg::CreatePages() {
         pageAreas_.push_back(area);
         pages_.push_back(page);
         if (auto* basic = dynamic_cast<CUpsBasicSettingDlg*>(page)) basicPage_ = basic;
+        // A page action that finds the UPS gone ends as a write of Save to UPS does.
+        connect(page, &CUpsTabBase::linkLost, this, &CVarnelDlg::ResetToDisconnected);
     }
 }
 
@@ -306,7 +316,8 @@ void CVarnelDlg::AnchorControls() {
 void CVarnelDlg::UpdateControls() {
     DialogItem<QLineEdit>(this, kIdPort)->setText(portText_);
     DialogItem<QLineEdit>(this, kIdModel)->setText(modelText_);
-    DialogItem<QLineEdit>(this, kIdStatus)->setText(statusText_);
+    DialogItem<QLineEdit>(this, kIdStatus)
+        ->setText(statusText_.isEmpty() ? journalNotice_ : statusText_);
 }
 
 void CVarnelDlg::EnableWorkflowButtons(bool identified, bool restore) {
@@ -316,16 +327,19 @@ void CVarnelDlg::EnableWorkflowButtons(bool identified, bool restore) {
 }
 
 void CVarnelDlg::ResetToDisconnected() {
+    QWidget* had = QApplication::focusWidget();
     DropConnection();
     portText_ = modelText_ = Text(kIdsNotConnected);
     statusText_.clear();
     EnableWorkflowButtons(false, false);
     ResetPages(pages_);
     UpdateControls();
-    // The button that had the focus may be disabled now, and Qt would hand the focus on to
-    // the status line; the one thing left to do is to connect.
+    // The control that had the focus (a button of the window or of a page) may be disabled
+    // now, and Qt would hand the focus on to the next control, the status line or a tab; the
+    // one thing left to do is to connect.
     QWidget* focus = QApplication::focusWidget();
-    if (focus && (focus == DialogItem<QLineEdit>(this, kIdStatus) || !focus->isEnabled()))
+    if (focus &&
+        (focus != had || focus == DialogItem<QLineEdit>(this, kIdStatus) || !focus->isEnabled()))
         DialogItem<QPushButton>(this, kIdAutoConnect)->setFocus();
 }
 
@@ -529,12 +543,17 @@ void CVarnelDlg::OnRestoreFactorySetting() {
 void CVarnelDlg::RestoreStep() {
     WaitCursor wait;
     bool restored = false;
+    LinkResult result = kLinkOk;
     try {
-        restored = RestoreFactorySettings();
+        restored = RestoreFactorySettings(&result);
     } catch (ErrorCode code) {
         VARNEL_LOG("Catch %d on ResetSettings\n", static_cast<int>(code));
     }
-    if (!restored) return;
+    if (!restored) {
+        // As after a write of Save to UPS: the link's box has said that the UPS is gone.
+        if (IsLinkGone(result)) ResetToDisconnected();
+        return;
+    }
     AttachPages(pages_);
     statusText_ = Text(kIdsStatusReading);
     UpdateControls();

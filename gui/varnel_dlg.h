@@ -98,6 +98,8 @@ private:
     QString modelText_;
     std::string firmwareText_;
     QString statusText_;
+    // The notice that changes are not recorded in the system journal (empty while they are).
+    QString journalNotice_;
     // Which progress steps of a read or write are painted.
     RepaintPace progressPace_;
     UpsSettingPages pages_;

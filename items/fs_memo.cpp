@@ -11,7 +11,7 @@ std::string CFSMemo::Filled(const std::string& text) {
 
 bool CFSMemo::IsSameValue(const std::string& text) const { return Filled(text) == Filled(value); }
 
-void CFSMemo::Write() {
+void CFSMemo::Send() {
     value = Filled(value);
     if (!writers) return;
     std::string first = FirstCodePoints(value, kLength / 2);
@@ -23,6 +23,7 @@ void CFSMemo::Write() {
 void CFSMemo::Read() {
     if (!model || !readable || !readers) return;
     valueKnown = false;
+    lastRead.reset();
     try {
         value = readers->ReadValue();
     } catch (ErrorCode code) {
@@ -31,7 +32,7 @@ void CFSMemo::Read() {
         value.clear();
         return;
     }
-    valueKnown = true;
+    SetReadValue(value);
     changed = false;
 }
 

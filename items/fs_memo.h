@@ -15,8 +15,6 @@ public:
         : CFunctionSet(model, std::move(key), std::move(label), std::move(regex),
                        std::move(readers), std::move(writers), "") {}
 
-    // Pads the value to exactly 20 characters, then writes both halves.
-    void Write() override;
     // A UPS that gives no answer in time leaves the memo empty instead of failing the read.
     void Read() override;
     // The UPS keeps the memo filled with blanks to 20 characters: "Rack 4" is the memo it
@@ -29,6 +27,10 @@ public:
     static std::string Filled(const std::string& text);
     // The memo is free text: a comma belongs to it.
     bool IsFreeText() const override { return true; }
+
+protected:
+    // Pads the value to exactly 20 characters, then writes both halves.
+    void Send() override;
 };
 
 }  // namespace varnel

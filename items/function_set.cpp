@@ -4,6 +4,8 @@
 
 #include "base/logger.h"
 #include "base/text.h"
+#include "link/link_result.h"
+#include "model/ups_model.h"
 
 namespace varnel {
 
@@ -51,15 +53,32 @@ bool CFunctionSet::IsValid(const std::string& text) const {
     return match;
 }
 
-void CFunctionSet::Write() {
+void CFunctionSet::Send() {
     if (writers) writers->WriteValue(value);
+}
+
+void CFunctionSet::Write() {
+    const uint64_t sent = model ? model->SentCount() : 0;
+    try {
+        Send();
+    } catch (ErrorCode code) {
+        if (model) model->WriteDone(*this, sent, code);
+        throw;
+    }
+    if (model) model->WriteDone(*this, sent, 0);
+}
+
+void CFunctionSet::SetReadValue(std::string text) {
+    value = std::move(text);
+    lastRead = value;
+    valueKnown = true;
 }
 
 void CFunctionSet::Read() {
     valueKnown = false;
+    lastRead.reset();
     if (model && readable && readers) {
-        value = readers->ReadValue();
-        valueKnown = true;
+        SetReadValue(readers->ReadValue());
     } else {
         value.clear();
     }

@@ -4,6 +4,7 @@
 // validation rule. What it can do is fixed by the reader and writer lists its builder made.
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -69,15 +70,24 @@ public:
     virtual std::string GetSupportNote() const { return supportNote; }
     // Whole-text match of the validation rule (ECMAScript); an empty rule accepts everything.
     virtual bool IsValid(const std::string& text) const;
-    // Sends the value through the first available write alternative.
-    virtual void Write();
+    // Sends the value through the first available write alternative, and has the model record
+    // the change (CUPSModel::WriteDone) when a command went out.
+    void Write();
     // Reads the value through the first available read alternative ("" when not readable).
     // A failure propagates as an ErrorCode and leaves the value not known.
     virtual void Read();
 
     const std::string& GetRegex() const { return regex; }
+    // The value as the last read that succeeded gave it; none before one, or after one that
+    // failed. The value before a write, for the change journal.
+    const std::optional<std::string>& GetLastRead() const { return lastRead; }
 
 protected:
+    // Sends the value's command(s); Write wraps it.
+    virtual void Send();
+    // Marks the value as read from the UPS.
+    void SetReadValue(std::string text);
+
     CUPSModel* model;  // not owned
     std::unique_ptr<CUPSReaders> readers;
     std::unique_ptr<CUPSWriters> writers;
@@ -93,6 +103,7 @@ protected:
     std::string value;
     std::string fileValue;
     std::string supportNote;
+    std::optional<std::string> lastRead;
 };
 
 }  // namespace varnel

@@ -73,7 +73,11 @@ bool CUPSModel::WriteItems(const std::vector<CFunctionSet*>& items,
             result = false;
             TheNotifier().ShowError(
                 FormatMessage(LoadString(kIdsUpsWriteError), {item.GetLabel()}));
-            if (code != kRefused) throw;
+            if (code != kRefused) {
+                // No read back comes after a write that ended the work.
+                RecordUnverifiedWrites();
+                throw;
+            }
         }
     }
     InvalidateCache();
@@ -82,17 +86,23 @@ bool CUPSModel::WriteItems(const std::vector<CFunctionSet*>& items,
 
 void CUPSModel::ReadAll(bool showRefusals) { ReadItems(AllItems(), nullptr, showRefusals); }
 
-void CUPSModel::ReadItems(const std::vector<CFunctionSet*>& items,
-                          std::vector<ItemResult>* failed, bool showRefusals) {
+void CUPSModel::ReadItems(const std::vector<CFunctionSet*>& items, std::vector<ItemResult>* failed,
+                          bool showRefusals) {
     // A caller that already holds the quiet scope reports the code that ends the read itself.
     const bool callerReports = CQuietLinkErrors::Active();
     CQuietLinkErrors quiet;
+    // A write whose read back failed or did not come is recorded as written all the same.
+    struct RecordAtEnd {
+        CUPSModel& model;
+        ~RecordAtEnd() { model.RecordUnverifiedWrites(); }
+    } recordAtEnd{*this};
     int silentInARow = 0;
     for (size_t done = 0; done < items.size(); ++done) {
         if (progress_) progress_(done, items.size());
         CFunctionSet& item = *items[done];
         try {
             item.Read();
+            VerifyWrite(item);
             silentInARow = 0;
         } catch (ErrorCode code) {
             if (code == kRefused) {

@@ -3,8 +3,11 @@
 #include "base/clock.h"
 #include "base/logger.h"
 #include "base/text.h"
+#include "definitions/catalogue.h"
 #include "items/function_set.h"
 #include "link/connection.h"
+#include "model/current_model.h"
+#include "resources/strings/strings.h"
 
 namespace varnel {
 
@@ -15,7 +18,7 @@ std::string CommandLogForm(const std::string& command) {
 
 CUPSModel::CUPSModel() : cacheEpoch(Tick().GetTickCount() + kFreshness) {}
 
-CUPSModel::~CUPSModel() = default;
+CUPSModel::~CUPSModel() { RecordUnverifiedWrites(); }
 
 CGenericUPSModel::~CGenericUPSModel() = default;
 
@@ -64,6 +67,7 @@ bool CUPSModel::GetResponse(const std::string& command, std::string& answer) {
 
 bool CUPSModel::SendUPS(const std::string& command, std::string& answer) {
     if (!theConnection) return false;
+    ++sentCount_;
     std::string received;
     LinkResult code = SendDirectCommand(command, received, std::string());
     VARNEL_LOG("SendUPS: %s, rsult: %s\n", CommandLogForm(command).c_str(), received.c_str());
@@ -98,6 +102,83 @@ bool CUPSModel::SendUPS(const std::string& command, std::string& answer) {
     cache[command] = record;
     answer = record.response;
     return true;
+}
+
+void CUPSModel::SetIdentity(const std::string& modelText, const std::string& firmware) {
+    modelText_ = modelText;
+    firmwareText_ = firmware;
+}
+
+ChangeRecord CUPSModel::NewChangeRecord() const {
+    ChangeRecord r;
+    r.port = theConnection ? theConnection->GetPortName() : std::string();
+    r.model = modelText_;
+    r.firmware = firmwareText_;
+    return r;
+}
+
+ChangeResult ChangeResultOf(ErrorCode code) {
+    if (code == 0) return ChangeResult::kWritten;
+    if (code == kRefused) return ChangeResult::kRefused;
+    if (IsLinkGone(static_cast<int>(code))) return ChangeResult::kLinkLost;
+    return ChangeResult::kNoAnswer;
+}
+
+std::string EnglishLabel(const std::string& key) {
+    for (const _FS_DEF& d : CatalogueRecords())
+        if (d.key == key) return d.labelId ? LoadString(d.labelId, Language::English) : d.label;
+    return key;
+}
+
+void CUPSModel::WriteDone(CFunctionSet& item, uint64_t sentBefore, ErrorCode code) {
+    // Nothing went out (no connection, no write alternative): there is no change to record.
+    if (sentCount_ == sentBefore && code == 0) return;
+    ChangeRecord r = NewChangeRecord();
+    r.key = item.GetKey();
+    r.label = EnglishLabel(r.key);
+    r.action = IsNonSavableKey(r.key);
+    r.before = item.GetLastRead();
+    r.value = item.GetValue();
+    r.result = ChangeResultOf(code);
+    if (code == 0 && !r.action && item.IsReadable()) {
+        std::erase_if(unverified_, [&](const auto& u) { return u.first == &item; });
+        unverified_.emplace_back(&item, std::move(r));
+        return;
+    }
+    RecordChange(std::move(r));
+}
+
+void CUPSModel::VerifyWrite(const CFunctionSet& item) {
+    for (auto it = unverified_.begin(); it != unverified_.end(); ++it) {
+        if (it->first != &item) continue;
+        ChangeRecord r = std::move(it->second);
+        unverified_.erase(it);
+        if (item.IsValueKnown() && !item.IsSameValue(r.value)) r.result = ChangeResult::kNotKept;
+        RecordChange(std::move(r));
+        return;
+    }
+}
+
+void CUPSModel::RecordUnverifiedWrites() {
+    auto pending = std::move(unverified_);
+    unverified_.clear();
+    for (auto& [item, record] : pending) RecordChange(std::move(record));
+}
+
+void RecordCommand(const std::string& key, const std::string& label, const std::string& command,
+                   LinkResult code) {
+    ChangeRecord r;
+    if (CUPSModel* model = CurrentModel())
+        r = model->NewChangeRecord();
+    else if (theConnection)
+        r.port = theConnection->GetPortName();
+    r.key = key;
+    r.label = label;
+    r.action = true;
+    r.value = command;
+    r.result = code == kLinkRefused ? ChangeResult::kRefused
+                                    : ChangeResultOf(static_cast<ErrorCode>(code));
+    RecordChange(std::move(r));
 }
 
 void CUPSModel::InvalidateCache() { cacheEpoch = Tick().GetTickCount() + kFreshness; }

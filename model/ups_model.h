@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/change_journal.h"
 #include "link/link_result.h"
 #include "model/key_hash_map.h"
 #include "model/settings_file.h"
@@ -120,6 +121,21 @@ public:
     // The cached record of a command, or null (for tests and diagnostics).
     const _UPS_CMD_CACHE* FindCache(const std::string& command) const;
 
+    // The model text and firmware the model was built for, as the change journal names them.
+    void SetIdentity(const std::string& modelText, const std::string& firmware);
+    const std::string& GetModelText() const { return modelText_; }
+    const std::string& GetFirmwareText() const { return firmwareText_; }
+    // How many commands SendUPS has put on the link so far.
+    uint64_t SentCount() const { return sentCount_; }
+    // A change record of this model on the current port, the rest to be filled in.
+    ChangeRecord NewChangeRecord() const;
+    // Called by CFunctionSet::Write after the item's write (code 0, or what it threw), with
+    // SentCount from before it: records the change when a command went out. A setting that
+    // can be read back is recorded at its next read (ReadItems), as written or not kept.
+    void WriteDone(CFunctionSet& item, uint64_t sentBefore, ErrorCode code);
+    // Records the writes still waiting for their read back as written.
+    void RecordUnverifiedWrites();
+
 protected:
     bool IsStale(const _UPS_CMD_CACHE& record) const;
 
@@ -129,8 +145,24 @@ protected:
 
 private:
     std::vector<CFunctionSet*> AllItems();
+    // The pending record of an item read after its write: written, or not kept.
+    void VerifyWrite(const CFunctionSet& item);
+
     Progress progress_;
+    std::string modelText_, firmwareText_;
+    uint64_t sentCount_ = 0;
+    // Writes taken by the UPS whose read back is still to come.
+    std::vector<std::pair<const CFunctionSet*, ChangeRecord>> unverified_;
 };
+
+// The journal's result for an error code a write ended with (kRefused, a lost link, ...).
+ChangeResult ChangeResultOf(ErrorCode code);
+// The English label of a setting (the journal is written in English whatever the language).
+std::string EnglishLabel(const std::string& key);
+// Records a command sent on its own (restore factory settings, a raw command): `code` is the
+// link's result (kLinkRefused, or what the answer said).
+void RecordCommand(const std::string& key, const std::string& label, const std::string& command,
+                   LinkResult code);
 
 class CGenericUPSModel : public CUPSModel {
 public:

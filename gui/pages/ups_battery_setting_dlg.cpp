@@ -95,8 +95,9 @@ void CUpsBatterySettingDlg::ResetBatteryCounter() {
         counter->Read();
         GetHFSs().UIfromFS(true);
         UpdateData(false);
-    } catch (ErrorCode) {
-        // The counter stays as the UPS has it; the operator can try again.
+    } catch (ErrorCode code) {
+        // The counter stays as the UPS has it; the operator can try again, unless it is gone.
+        ActionFailed(code);
     }
 }
 

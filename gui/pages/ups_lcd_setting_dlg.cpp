@@ -81,14 +81,16 @@ void CUpsLCDSettingDlg::ReadBack(CFunctionSet* item) {
 }
 
 // Both buttons act at once; a failure of the link, the write or the read ends the action
-// without a message, and the current-value boxes keep what the read left.
+// without a message of its own (a lost link: the link's message, then the window goes back to
+// disconnected), and the current-value boxes keep what the read left.
 void CUpsLCDSettingDlg::OnSynchronize() {
     try {
         auto* clock = dynamic_cast<CHFSRTCCmd*>(GetHFSs().Find("RRTCWR"));
         if (!clock) return;
         clock->SetClock();
         ReadBack(clock->GetFS());
-    } catch (ErrorCode) {
+    } catch (ErrorCode code) {
+        ActionFailed(code);
     }
 }
 
@@ -99,7 +101,8 @@ void CUpsLCDSettingDlg::OnResetLog() {
         if (!item) return;
         item->Write();
         ReadBack(item);
-    } catch (ErrorCode) {
+    } catch (ErrorCode code) {
+        ActionFailed(code);
     }
 }
 

@@ -60,7 +60,7 @@ void CUpsSendCommandDlg::OnSend() {
                                 LoadString(kIdsCommandSendErrorCaption));
         return;
     }
-    SendOperatorCommand(command, response);
+    SendOperatorCommand(command, response, true);
     UpdateData(false);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/workflows.h"
 #include "base/notifier.h"
 #include "binders/model_choices.h"
 #include "gui/widgets/qt_layout_window.h"
@@ -181,23 +182,37 @@ void CUpsTabBase::FillComboFromList(int comboId, int stringId) {
     for (const CString& text : StringListTexts(stringId)) combo->addItem(QString::fromStdString(text));
 }
 
-LinkResult CUpsTabBase::SendOperatorCommand(const std::string& command, std::string& responseText) {
+LinkResult CUpsTabBase::SendOperatorCommand(const std::string& command, std::string& responseText,
+                                            bool raw) {
     std::string response;
-    // The links refuse such a command themselves; asking first keeps the rule the same on every
-    // link, whatever kind the current connection is.
-    LinkResult result = CheckCommandText(command);
-    if (result == kLinkOk)
-        result = theConnection ? theConnection->SendCommand(command, response) : kLinkNoUps;
+    LinkResult result = kLinkOk;
+    if (raw) {
+        result = SendRawCommand(command, response);
+    } else {
+        // The links refuse such a command themselves; asking first keeps the rule the same on
+        // every link, whatever kind the current connection is.
+        result = CheckCommandText(command);
+        if (result == kLinkOk)
+            result = theConnection ? theConnection->SendCommand(command, response) : kLinkNoUps;
+    }
     if (result != kLinkOk) {
         responseText = kCommandFailedText;
         // "Failed" alone would not tell the operator that the command itself cannot be sent.
         if (IsUnsendableCommand(result))
             TheNotifier().ShowError(LinkErrorText(result), LoadString(kIdsCommandSendErrorCaption));
+        if (theConnection && IsLinkGone(result)) {
+            ShowLinkError(result);
+            emit linkLost();
+        }
         return result;
     }
     responseText = response + "\r\n";
     if (CUPSModel* model = CurrentModel()) model->InvalidateCache();
     return result;
+}
+
+void CUpsTabBase::ActionFailed(ErrorCode code) {
+    if (IsLinkGone(static_cast<int>(code))) emit linkLost();
 }
 
 }  // namespace varnel

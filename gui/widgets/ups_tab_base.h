@@ -94,6 +94,11 @@ public:
     // the page shows or hides.
     QSize minimumSizeHint() const override;
 
+signals:
+    // An action of the page found the UPS gone (IsLinkGone): the link's message has been
+    // shown; the window goes back to the disconnected state.
+    void linkLost();
+
 protected:
     // Moves the page's data variables to and from their controls.
     virtual void DoDataExchange(DataExchange& dx) = 0;
@@ -134,8 +139,13 @@ protected:
     // break, or "Failed" when there is no connection or the link fails; after an answer the
     // model's cache is invalidated, since the command may have changed a setting. A command the
     // links refuse (a control character, a character code page 932 lacks, too long for the
-    // link) is never sent; the user is also told why. Returns the link's result.
-    LinkResult SendOperatorCommand(const std::string& command, std::string& responseText);
+    // link) is never sent; the user is also told why. A lost link is shown and ends in
+    // linkLost. A raw command (`raw`) is recorded in the change journal; a status query is
+    // not. Returns the link's result.
+    LinkResult SendOperatorCommand(const std::string& command, std::string& responseText,
+                                   bool raw = false);
+    // What an action ends with when it caught an error code: linkLost when the UPS is gone.
+    void ActionFailed(ErrorCode code);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,8 +1,11 @@
 #include "base/logger.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "base/clock.h"
@@ -79,8 +82,7 @@ TEST(LoggerTest, ControlCharactersInDataAreWrittenVisibly) {
     // An answer that would retitle the terminal and clear it when the log is shown there.
     log.Write(2, "SendUPS: %s, rsult: %s\n", "Si ?", "\x1b]0;x\x07\x1b[2J\r");
     log.Close();
-    EXPECT_EQ(ReadFile(dir.File("v.log")),
-              "SendUPS: Si ?, rsult: \\x1b]0;x\\x07\\x1b[2J\\x0d\n");
+    EXPECT_EQ(ReadFile(dir.File("v.log")), "SendUPS: Si ?, rsult: \\x1b]0;x\\x07\\x1b[2J\\x0d\n");
 }
 
 TEST(LoggerTest, AppendsToExistingContent) {
@@ -111,12 +113,70 @@ TEST(LoggerTest, FileDeletedBetweenLinesIsCreatedAgain) {
     }
 }
 
-TEST(LoggerTest, UnopenableFileDropsTheLineQuietly) {
+// A name planted where the log is written (often a folder others can write to) must not make
+// the program write elsewhere or hang: the log is refused with one line that says why.
+TEST(LoggerTest, ANameThatIsNoRegularFileIsRefusedOnceSayingWhy) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir&)> plant;  // what stands at v.log
+        const char* says;
+    } cases[] = {
+        {"symbolic link to a file",
+         [](const TempDir& d) {
+             std::ofstream(d.File("target")) << "precious\n";
+             std::filesystem::create_symlink(d.File("target"), d.File("v.log"));
+         },
+         "it is a symbolic link"},
+        {"dangling symbolic link",
+         [](const TempDir& d) {
+             std::filesystem::create_symlink(d.File("target"), d.File("v.log"));
+         },
+         "it is a symbolic link"},
+        {"directory", [](const TempDir& d) { std::filesystem::create_directory(d.File("v.log")); },
+         "it is a directory"},
+        {"FIFO nobody reads",
+         [](const TempDir& d) { ASSERT_EQ(mkfifo(d.File("v.log").c_str(), 0600), 0); },
+         "it is not a regular file"},
+        {"missing folder", [](const TempDir& d) { std::filesystem::remove(d.Path()); },
+         "it cannot be opened: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        c.plant(dir);
+        const bool hadTarget = std::filesystem::exists(dir.File("target"));
+        CLogger log;
+        log.SetPath(dir.File("v.log"));
+        testing::internal::CaptureStderr();
+        log.Write(2, "first\n");
+        log.Write(2, "second\n");
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.GetOpenError().find(std::string("is not written: ") + c.says),
+                  std::string::npos)
+            << log.GetOpenError();
+        // Said once, naming the way out.
+        EXPECT_EQ(said.find(log.GetOpenError()), said.rfind(log.GetOpenError())) << said;
+        EXPECT_NE(said.find("--log-file"), std::string::npos) << said;
+        // Nothing was written through the name.
+        if (hadTarget) {
+            EXPECT_EQ(ReadFile(dir.File("target")), "precious\n");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(dir.File("target")));
+        }
+    }
+    // A regular file that takes the name's place later is written again.
     TempDir dir;
+    std::filesystem::create_directory(dir.File("v.log"));
     CLogger log;
-    log.SetPath(dir.File("missing-dir/v.log"));
+    log.SetPath(dir.File("v.log"));
+    testing::internal::CaptureStderr();
     log.Write(2, "dropped\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.File("missing-dir/v.log")));
+    testing::internal::GetCapturedStderr();
+    std::filesystem::remove(dir.File("v.log"));
+    log.Write(2, "kept\n");
+    log.Close();
+    EXPECT_EQ(ReadFile(dir.File("v.log")), "kept\n");
+    EXPECT_EQ(log.GetOpenError(), "");
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 
 #include "app/varnel_app.h"
 #include "app/version.h"
+#include "base/change_journal.h"
 #include "base/notifier.h"
 #include "base/text.h"
 #include "gui/about_dlg.h"
@@ -50,6 +51,7 @@
 #include "resources/strings/strings.h"
 #include "tests/gui/ui_languages.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/recording_journal.h"
 #include "tests/support/recording_notifier.h"
 #include "tests/support/run_program.h"
 #include "tools/vups/vups_process.h"
@@ -747,6 +749,39 @@ TEST_F(WindowTest, IdentificationDecidesRestoreDecimalVoltageAndReadStatus) {
     }
 }
 
+TEST_F(WindowTest, SaveToUpsRecordsEachWriteAndSaysWhenTheJournalIsAbsent) {
+    Harness h("zc-dk");
+    ASSERT_TRUE(h.Connect());
+    test::ScopedRecordingJournal journal;
+    const std::optional<std::string> before = h.Item("RBV").GetLastRead();
+    ASSERT_TRUE(before.has_value());
+    h.SetPageText(kIddBoot, kRebootBatteryEdit, "80");
+    notifier.QueueAnswer(Answer::Yes);
+    h.Click(kSaveToUps);
+    ASSERT_TRUE(h.RunSteps());
+    ASSERT_EQ(journal.records.size(), 1u);
+    const ChangeRecord& r = journal.records[0];
+    EXPECT_EQ(r.key, "RBV");
+    EXPECT_EQ(r.before, before);
+    EXPECT_EQ(r.value, "080");
+    EXPECT_EQ(r.result, ChangeResult::kWritten);
+    EXPECT_EQ(r.port, h.ups->SlavePath());
+    EXPECT_EQ(r.model, "ZC1500DK");
+
+    // No journal: the write goes through, and the status line says so once it is free.
+    journal.unavailable = "no journal: /run/systemd/journal/socket is missing";
+    ResetJournalUnavailableNotice();
+    h.SetPageText(kIddBoot, kRebootBatteryEdit, "90");
+    notifier.QueueAnswer(Answer::Yes);
+    h.Click(kSaveToUps);
+    ASSERT_TRUE(h.RunSteps());
+    ResetJournalUnavailableNotice();
+    EXPECT_EQ(h.PageText(kIddBoot, kRebootBatteryBox), "90 %");
+    EXPECT_NE(h.Text(kStatus).toStdString().find("not recorded in the system journal"),
+              std::string::npos)
+        << h.Text(kStatus).toStdString();
+}
+
 TEST_F(WindowTest, ModelQueryRefusedLeavesTheWorkflowsOff) {
     Harness h("zc-dk", {"--nak", "Si ?"});
     ASSERT_TRUE(h.Connect());
@@ -1063,6 +1098,55 @@ TEST_F(FaultTest, AUpsLostMidReadLeavesTheWindowDisconnected) {
     // The focus left the disabled Reload for the one thing there is to do.
     EXPECT_EQ(QApplication::focusWidget(), h.Item(kAutoConnect));
     ExpectDisconnected(h);
+}
+
+// Every write of the window ends as Save to UPS does when the UPS has gone away: the link's
+// message, the disconnected state, the focus on Auto Connect, and the write recorded as lost.
+TEST_F(FaultTest, AUpsLostAtAnyWriteOfTheWindowLeavesItDisconnected) {
+    enum : int {
+        kClockSync = 1115,     // LCD/Other page
+        kLogReset = 1116,      // LCD/Other page
+        kCounterReset = 1117,  // Battery page
+        kCommandEdit = 1056,   // Send Command page
+        kCommandSend = 1055,
+    };
+    struct Case {
+        const char* name;
+        std::vector<Answer> answers;  // to the confirmations
+        int page, button;             // page 0: a button of the window
+        const char* key;
+    };
+    const Case cases[] = {
+        {"Restore Factory Setting", {Answer::Yes}, 0, kRestore, "D"},
+        {"clock sync", {}, kIddLcdOther, kClockSync, "RRTCWR"},
+        {"log reset", {Answer::Ok}, kIddLcdOther, kLogReset, "DLOG"},
+        {"battery counter reset", {Answer::Ok}, kIddBattery, kCounterReset, "BLACRBLACW"},
+        {"raw command", {}, kIddSendCommand, kCommandSend, "SendCommand"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        notifier.messages.clear();
+        Harness h("zc-4dk");
+        ASSERT_TRUE(h.Connect());
+        ASSERT_TRUE(notifier.messages.empty());
+        test::ScopedRecordingJournal journal;
+        if (c.page == kIddSendCommand) h.SetPageText(kIddSendCommand, kCommandEdit, "RBD090");
+        QAbstractButton* button =
+            c.page ? h.PageItem<QAbstractButton>(c.page, c.button) : h.Item<QPushButton>(c.button);
+        if (c.page) h.SelectPage(c.page);
+        ASSERT_TRUE(button->isEnabled());
+        button->setFocus();
+        for (Answer a : c.answers) notifier.QueueAnswer(a);
+        h.ups->Stop();  // unplugged
+        button->click();
+        ASSERT_TRUE(h.RunSteps());
+        EXPECT_EQ(notifier.ErrorTexts(), (std::vector<std::string>{LoadString(kIdsLinkLost)}));
+        EXPECT_EQ(QApplication::focusWidget(), h.Item(kAutoConnect));
+        ExpectDisconnected(h);
+        ASSERT_EQ(journal.records.size(), 1u);
+        EXPECT_EQ(journal.records[0].key, c.key);
+        EXPECT_EQ(journal.records[0].result, ChangeResult::kLinkLost);
+    }
 }
 
 // --- the settings file of both programs -----------------------------------------------------

@@ -36,7 +36,7 @@ done
 # The dependencies come from the programs' shared libraries, not from a hand-written list.
 depends=$(field Depends)
 packages=$(sed -e 's/ *([^)]*)//g' -e 's/, */\n/g' <<<"$depends")
-needed="libc6 libstdc++6 libhidapi-hidraw0"
+needed="libc6 libstdc++6 libhidapi-hidraw0 libsystemd0"
 [ "$gui" = yes ] && needed+=" libqt6widgets6"
 for package in $needed; do
     grep -qxF "$package" <<<"$packages" || fail "Depends lacks $package: $depends"
@@ -53,6 +53,7 @@ done
 # Every file, with its mode and owner; directories aside.
 expected="-rwxr-xr-x root/root ./usr/bin/varnelctl
 -rwxr-xr-x root/root ./usr/bin/varnel-vups
+-rw-r--r-- root/root ./usr/lib/systemd/catalog/varnel.catalog
 -rw-r--r-- root/root ./usr/lib/udev/rules.d/60-varnel.rules
 -rw-r--r-- root/root ./usr/share/bash-completion/completions/varnelctl
 -rw-r--r-- root/root ./usr/share/doc/varnel/README.md

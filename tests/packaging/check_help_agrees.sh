@@ -53,7 +53,8 @@ if [ -n "$completion" ]; then
     compare_lists "$name --help" "$commands" "$completion" "$(offer varnelctl '')" ||
         { echo "$name: the completion's commands differ" >&2; status=1; }
     compare_lists "$name --help" "$(long_options <<<"$help")" "$completion" \
-        "$(offer varnelctl --; offer varnelctl load file --; offer varnelctl set --)" ||
+        "$(offer varnelctl --; offer varnelctl load file --; offer varnelctl set --
+           offer varnelctl history --)" ||
         { echo "$name: the completion's options differ" >&2; status=1; }
 fi
 [ $status -eq 0 ] && echo "$name: --help, manual page${completion:+ and completion} agree"

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "app/varnel_app.h"
+#include "app/workflows.h"
+#include "base/change_journal.h"
 #include "base/file_io.h"
 #include "base/text.h"
 #include "binders/setting_description.h"
@@ -23,6 +25,7 @@
 #include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"
 #include "tools/varnelctl/ctl_errors.h"
+#include "tools/varnelctl/history.h"
 #include "tools/varnelctl/json.h"
 #include "tools/varnelctl/terminal_notifier.h"
 
@@ -288,6 +291,7 @@ private:
                int confirmId);
     int RestoreDefaults();
     int Send();
+    int History();
 
     const CtlOptions& options_;
     const CtlEnvironment& environment_;
@@ -1179,7 +1183,7 @@ int Ctl::Send() {
     }
     Connect();
     std::string response;
-    LinkResult result = theConnection->SendCommand(command, response);
+    LinkResult result = SendRawCommand(command, response);
     if (result != kLinkOk) {
         const std::string message = "Failed: " + LinkErrorText(result);
         notifier_.ShowError(message);
@@ -1290,6 +1294,25 @@ int Ctl::Texts() {
     return kExitOk;
 }
 
+int Ctl::History() {
+    ChangeQuery query;
+    if (!options_.since.empty()) {
+        query.sinceUsec = ParseSinceTime(options_.since, NowUsec());
+        if (!query.sinceUsec)
+            Stop(ErrorKind::kUsage, "",
+                 "--since " + VisibleText(options_.since) +
+                     ": not a time (YYYY-MM-DD [HH:MM[:SS]], today, yesterday, -1h, \"2 days "
+                     "ago\")");
+    }
+    query.key = options_.key;
+    query.ports = options_.ports;
+    std::vector<JournalChange> changes;
+    const std::string failure = ReadChanges(query, changes);
+    if (!failure.empty()) Stop(ErrorKind::kJournalUnreadable, "", failure);
+    out_ << (options_.json ? HistoryJson(changes) : HistoryTable(changes));
+    return kExitOk;
+}
+
 int Ctl::Dispatch() {
     const std::string& c = options_.command;
     if (c == "ports") return Ports();
@@ -1307,6 +1330,7 @@ int Ctl::Dispatch() {
                       kIdsConfirmBatteryCounterReset);
     if (c == "restore-defaults") return RestoreDefaults();
     if (c == "send") return Send();
+    if (c == "history") return History();
     Stop(ErrorKind::kUsage, "", "unknown command " + c);
 }
 
@@ -1338,8 +1362,12 @@ int RunCtl(const CtlOptions& options, const CtlEnvironment& environment) {
     std::ostream& err = environment.err ? *environment.err : std::cerr;
     TerminalNotifier notifier(options.yes, err, options.json);
     ScopedNotifier scoped(&notifier);
+    // A journal that cannot be reached is said once, in the form of the run's other messages
+    // (a JSON line with --json).
+    SetJournalUnavailableHandler([&notifier](const std::string& text) { notifier.ShowNotice(text); });
     Ctl ctl(options, environment, notifier, out, err);
     const int status = ctl.Run();
+    SetJournalUnavailableHandler(nullptr);
     out.flush();
     return status;
 }

@@ -33,6 +33,7 @@ const KindRow kKinds[] = {
     {ErrorKind::kInvalidCommand,  "invalid_command",   kExitInvalid},
     {ErrorKind::kUnreadableFile,  "unreadable_file",   kExitInvalid},
     {ErrorKind::kFileWriteFailed, "file_write_failed", kExitInvalid},
+    {ErrorKind::kJournalUnreadable, "journal_unreadable", kExitInvalid},
 };
 // clang-format on
 

@@ -12,23 +12,24 @@
 namespace varnel::ctl {
 
 enum class ErrorKind {
-    kUsage,            // the command line is wrong
-    kNotConfirmed,     // a confirmation was declined or could not be asked
-    kNoUps,            // no UPS answered on any port tried
-    kRefused,          // the UPS answered "NAK" (a write, a read, a command)
-    kNotKept,          // the UPS took a write but holds another value afterwards
-    kUnsupported,      // this UPS does not have the function
-    kLinkLost,         // the UPS went away (unplugged, switched off)
-    kNoAnswer,         // the UPS gave no answer in time
-    kLinkFailure,      // another link failure (the USB exchange failed)
-    kNotRead,          // a setting the UPS can read could not be read
-    kUnknownKey,       // no setting has that key
-    kInvalidValue,     // the setting's rule rejects the value, or no command may carry it
-    kNotWritable,      // this UPS cannot write that setting
-    kActionKey,        // an action (clock, log, battery counter, raw command), not a setting
-    kInvalidCommand,   // a raw command that cannot be sent (too long, a control character)
-    kUnreadableFile,   // a settings file that cannot be read
-    kFileWriteFailed,  // a settings file that cannot be written
+    kUsage,              // the command line is wrong
+    kNotConfirmed,       // a confirmation was declined or could not be asked
+    kNoUps,              // no UPS answered on any port tried
+    kRefused,            // the UPS answered "NAK" (a write, a read, a command)
+    kNotKept,            // the UPS took a write but holds another value afterwards
+    kUnsupported,        // this UPS does not have the function
+    kLinkLost,           // the UPS went away (unplugged, switched off)
+    kNoAnswer,           // the UPS gave no answer in time
+    kLinkFailure,        // another link failure (the USB exchange failed)
+    kNotRead,            // a setting the UPS can read could not be read
+    kUnknownKey,         // no setting has that key
+    kInvalidValue,       // the setting's rule rejects the value, or no command may carry it
+    kNotWritable,        // this UPS cannot write that setting
+    kActionKey,          // an action (clock, log, battery counter, raw command), not a setting
+    kInvalidCommand,     // a raw command that cannot be sent (too long, a control character)
+    kUnreadableFile,     // a settings file that cannot be read
+    kFileWriteFailed,    // a settings file that cannot be written
+    kJournalUnreadable,  // the system journal cannot be opened or read (history)
 };
 
 // The kind's name in the JSON output ("link_lost").

@@ -17,7 +17,8 @@ const std::set<std::string> kCommands = {"ports",
                                          "reset-log",
                                          "reset-battery-counter",
                                          "restore-defaults",
-                                         "send"};
+                                         "send",
+                                         "history"};
 
 // Takes the value of an option given as "--name=value" or "--name value".
 bool TakeValue(const std::vector<std::string>& args, size_t& i, const std::string& name,
@@ -76,6 +77,12 @@ bool ParseCtlOptions(const std::vector<std::string>& args, CtlOptions& options,
         } else if (Named(arg, "--file")) {
             if (!TakeValue(args, i, "--file", value, error)) return false;
             options.file = value;
+        } else if (Named(arg, "--since")) {
+            if (!TakeValue(args, i, "--since", value, error)) return false;
+            options.since = value;
+        } else if (Named(arg, "--key")) {
+            if (!TakeValue(args, i, "--key", value, error)) return false;
+            options.key = value;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--version") {
@@ -145,6 +152,15 @@ bool ParseCtlOptions(const std::vector<std::string>& args, CtlOptions& options,
         error = "--check goes with set";
         return false;
     }
+    if ((!options.since.empty() || !options.key.empty()) && c != "history") {
+        error = std::string(options.since.empty() ? "--key" : "--since") + " goes with history";
+        return false;
+    }
+    if (c == "history" && (options.usbOnly || options.serialOnly)) {
+        error =
+            "history reads the journal; it takes --port to choose changes, not --usb or --serial";
+        return false;
+    }
     if (!options.file.empty() && c != "set") {
         error = "--file goes with set (load takes its FILE as an argument)";
         return false;
@@ -168,8 +184,8 @@ std::string CtlUsage() {
            "  --port PATH        serial device to use (repeatable); without it: USB first, then\n"
            "                     every discovered serial port\n"
            "  --usb | --serial   use only that kind of link\n"
-           "  --json             machine-readable output (ports, identify, show, get, set, load);\n"
-           "                     a failure prints its errors as JSON on standard output\n"
+           "  --json             machine-readable output (ports, identify, show, get, set, load,\n"
+           "                     history); a failure prints its errors as JSON on standard output\n"
            "  --yes              answer yes to confirmations\n"
            "  --log[=LEVEL]      write the diagnostic log (as the desktop program's /L)\n"
            "  --log-file PATH    the log file (default Varnel.log)\n"
@@ -199,11 +215,16 @@ std::string CtlUsage() {
            "  reset-battery-counter        set the battery life counter to zero\n"
            "  restore-defaults             restore the factory settings, then show the values\n"
            "  send COMMAND                 send a raw command (at most 15 characters)\n"
+           "  history [--since TIME] [--key KEY] [--port PATH]\n"
+           "                               the changes recorded in the system journal, oldest\n"
+           "                               first; TIME: \"YYYY-MM-DD [HH:MM[:SS]]\", today,\n"
+           "                               yesterday, -1h, \"2 days ago\"\n"
            "\n"
            "Exit status: 0 success, 1 usage error or confirmation not given, 2 no UPS found,\n"
            "3 a command refused (\"NAK\"), a setting the UPS did not keep or a function it does\n"
            "not have, 4 link failure (lost, no answer, exchange failed) or a setting that could\n"
-           "not be read (show, get, save), 5 unknown key, invalid value or unreadable file.\n";
+           "not be read (show, get, save), 5 unknown key, invalid value, unreadable file or a\n"
+           "journal that cannot be read.\n";
 }
 
 }  // namespace varnel::ctl

@@ -17,6 +17,8 @@ struct CtlOptions {
     bool write = false;  // load --write
     bool check = false;  // set --check
     std::string file;    // set --file FILE
+    std::string since;   // history --since TIME
+    std::string key;     // history --key KEY
     bool help = false;
     bool version = false;
     CVarnelCommandLineInfo log;  // --log[=LEVEL] --log-file --log-time --log-close
@@ -36,7 +38,7 @@ enum ExitStatus : int {
     kExitNoUps = 2,        // no UPS found
     kExitRefused = 3,      // "NAK", a value not kept, a function the UPS does not have
     kExitLinkFailure = 4,  // link lost, no answer, exchange failed; a setting not read
-    kExitInvalid = 5,      // unknown key, invalid value, unreadable or unwritable file
+    kExitInvalid = 5,      // unknown key, invalid value, unreadable or unwritable file or journal
 };
 
 // Whether the arguments ask for JSON output (before any "--"), for reporting a usage error in

@@ -25,6 +25,11 @@ void TerminalNotifier::ShowError(const std::string& text, const std::string& cap
     err_ << VisibleLines(text) << std::endl;
 }
 
+void TerminalNotifier::ShowNotice(const std::string& text) {
+    if (json_) return JsonLine("message", text, {});
+    err_ << "varnelctl: " << VisibleLines(text) << std::endl;
+}
+
 bool TerminalNotifier::Ask(const std::string& text, const std::string& caption) {
     if (assumeYes_) return true;
     if (!isatty(STDIN_FILENO)) {

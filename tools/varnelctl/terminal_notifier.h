@@ -22,6 +22,8 @@ public:
     Answer AskYesNo(const std::string& text, const std::string& caption) override;
     Answer AskYesNoCancel(const std::string& text, const std::string& caption) override;
     Answer AskOkCancel(const std::string& text, const std::string& caption) override;
+    // A line that informs and is no failure (the change journal cannot be reached).
+    void ShowNotice(const std::string& text);
 
     // True when a question was declined because nobody could be asked.
     bool Unanswered() const { return unanswered_; }
