@@ -174,33 +174,46 @@ TEST(JournalAbsentTest, TheWriteGoesThroughAndOneLineSaysItWasNotRecorded) {
     std::string error;
     vups::VupsProcess ups;
     ASSERT_TRUE(ups.Start(VARNEL_VUPS_PROGRAM, {"--profile", "zc-4dk"}, error)) << error;
-    const std::vector<std::string> set = {"--port", ups.SlavePath(), "set", "RBD=047", "SS=3"};
-    ProgramResult r;
-    if (access("/run/systemd/journal", F_OK) != 0) {
-        r = RunProgram(VARNELCTL_PROGRAM, set, 120);
-    } else {
-        // Hide the journal's sockets from this one program behind an empty folder of its own.
-        if (getuid() != 0) GTEST_SKIP() << "a journal exists here; hiding it needs root";
-        std::vector<std::string> args = {
-            "-m",
-            "--",
-            "sh",
-            "-c",
-            "mount -t tmpfs none /run/systemd/journal && exec \"$0\" \"$@\"",
-            VARNELCTL_PROGRAM};
-        args.insert(args.end(), set.begin(), set.end());
-        r = RunProgram("/usr/bin/unshare", args, 120);
-        if (r.err.find("unshare failed") != std::string::npos ||
-            r.err.find("mount:") != std::string::npos)
-            GTEST_SKIP() << "cannot hide the journal here: " << r.err;
+    // As text, and with --json as one of the JSON lines standard error then carries.
+    struct Case {
+        std::vector<std::string> set;
+        const char* value;
+        const char* line;  // how the notice's line begins
+    } cases[] = {{{"set", "RBD=047", "SS=3"}, "047", "varnelctl: changes to the UPS"},
+                 {{"--json", "set", "RBD=048", "SS=2"}, "048",
+                  "{\"message\": {\"text\": \"changes to the UPS"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::vector<std::string> set = {"--port", ups.SlavePath()};
+        set.insert(set.end(), c.set.begin(), c.set.end());
+        ProgramResult r;
+        if (access("/run/systemd/journal", F_OK) != 0) {
+            r = RunProgram(VARNELCTL_PROGRAM, set, 120);
+        } else {
+            // Hide the journal's sockets from this one program behind an empty folder of its own.
+            if (getuid() != 0) GTEST_SKIP() << "a journal exists here; hiding it needs root";
+            std::vector<std::string> args = {
+                "-m",
+                "--",
+                "sh",
+                "-c",
+                "mount -t tmpfs none /run/systemd/journal && exec \"$0\" \"$@\"",
+                VARNELCTL_PROGRAM};
+            args.insert(args.end(), set.begin(), set.end());
+            r = RunProgram("/usr/bin/unshare", args, 120);
+            if (r.err.find("unshare failed") != std::string::npos ||
+                r.err.find("mount:") != std::string::npos)
+                GTEST_SKIP() << "cannot hide the journal here: " << r.err;
+        }
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string notice = "not recorded in the system journal";
+        const size_t at = r.err.find(notice);
+        ASSERT_NE(at, std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(notice, at + 1), std::string::npos) << "once per run: " << r.err;
+        EXPECT_EQ(r.err.rfind(c.line, at), r.err.rfind('\n', at) + 1) << r.err;
+        ProgramResult get = RunProgram(VARNELCTL_PROGRAM, {"--port", ups.SlavePath(), "get", "RBD"});
+        EXPECT_NE(get.out.find(c.value), std::string::npos) << get.out;
     }
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::string notice = "not recorded in the system journal";
-    const size_t at = r.err.find(notice);
-    ASSERT_NE(at, std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find(notice, at + 1), std::string::npos) << "once per run: " << r.err;
-    ProgramResult get = RunProgram(VARNELCTL_PROGRAM, {"--port", ups.SlavePath(), "get", "RBD"});
-    EXPECT_NE(get.out.find("047"), std::string::npos) << get.out;
 }
 
 }  // namespace
