@@ -2,6 +2,8 @@ cockpit.locale({
     "": { "plural-forms": n => 0, "language": "ja", "language-direction": "ltr" },
     "Write": [null, "書き込む"],
     "Cancel": [null, "キャンセル"],
+    "Yes": [null, "はい"],
+    "No": [null, "いいえ"],
     "Setting": [null, "設定"],
     "Value now": [null, "現在の値"],
     "Value to write": [null, "書き込む値"],

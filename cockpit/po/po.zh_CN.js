@@ -2,6 +2,8 @@ cockpit.locale({
     "": { "plural-forms": n => 0, "language": "zh_CN", "language-direction": "ltr" },
     "Write": [null, "写入"],
     "Cancel": [null, "取消"],
+    "Yes": [null, "是"],
+    "No": [null, "否"],
     "Setting": [null, "设置"],
     "Value now": [null, "当前值"],
     "Value to write": [null, "要写入的值"],

@@ -182,7 +182,16 @@ export function App() {
         setReview({ changes, writeOnly });
     };
 
+    const answer = yes => {
+        const q = question;
+        setQuestion(null);
+        if (!q) return;
+        if (yes) q.onYes();
+        else if (q.onNo) q.onNo();
+    };
+
     const write = async () => {
+        if (!review) return;
         const changes = review.changes;
         setReview(null);
         const assignments = changes.map(c => c.key + '=' + c.wanted);
@@ -249,7 +258,7 @@ export function App() {
         const problems = result.problems || [];
         const taken = {};
         for (const d of result.differences || []) {
-            const value = d.wanted ?? d.value;
+            const value = d.file;
             if (value !== undefined && value !== null) taken[d.key] = value;
         }
         if (Object.keys(taken).length) setEdits(e => ({ ...e, ...taken }));
@@ -384,6 +393,7 @@ export function App() {
                 <PageSection variant={PageSectionVariants.light} className="varnel-alerts" padding={{ default: 'noPadding' }}>
                     {alerts.map(a => (
                         <Alert key={a.id} isInline variant={a.variant} title={a.title}
+                               role={a.variant === 'danger' || a.variant === 'warning' ? 'alert' : 'status'}
                                actionClose={<AlertActionCloseButton onClose={() => setAlerts(l => l.filter(x => x.id !== a.id))} />}>
                             {a.lines.length > 0 && <ul>{a.lines.map((line, i) => <li key={i}>{line}</li>)}</ul>}
                         </Alert>
@@ -432,15 +442,17 @@ export function App() {
                     </Button>
                 )}
             </PageSection>
-            {review && (
-                <Modal variant={ModalVariant.medium} isOpen title={pageText.reviewTitle()}
-                       onClose={() => setReview(null)}
-                       actions={[
-                           <Button key="write" variant="primary" onClick={write}>{pageText.write()}</Button>,
-                           <Button key="cancel" variant="link" onClick={() => setReview(null)}>{pageText.cancel()}</Button>,
-                       ]}>
-                    {review.writeOnly && <p className="varnel-question">{T.writeOnlyQuestion}</p>}
-                    <table className="pf-c-table pf-m-compact pf-m-grid-md" role="grid">
+            {/* The dialogs stay mounted: PatternFly's Modal gives the page back to screen readers
+                only when it is closed, not when it is removed. */}
+            <Modal variant={ModalVariant.medium} isOpen={review !== null} title={pageText.reviewTitle()}
+                   onClose={() => setReview(null)}
+                   actions={[
+                       <Button key="write" variant="primary" onClick={write}>{pageText.write()}</Button>,
+                       <Button key="cancel" variant="link" onClick={() => setReview(null)}>{pageText.cancel()}</Button>,
+                   ]}>
+                {review && review.writeOnly && <p className="varnel-question">{T.writeOnlyQuestion}</p>}
+                {review && (
+                    <table className="pf-c-table pf-m-compact pf-m-grid-md">
                         <thead>
                             <tr>
                                 <th scope="col">{pageText.setting()}</th>
@@ -458,20 +470,15 @@ export function App() {
                             ))}
                         </tbody>
                     </table>
-                </Modal>
-            )}
-            {question && (
-                <Modal variant={ModalVariant.small} isOpen title={question.text} titleIconVariant="warning"
-                       onClose={() => { const q = question; setQuestion(null); if (q.onNo) q.onNo() }}
-                       actions={[
-                           <Button key="yes" variant="primary" onClick={() => { const q = question; setQuestion(null); q.onYes() }}>
-                               {pageText.write()}
-                           </Button>,
-                           <Button key="no" variant="link" onClick={() => { const q = question; setQuestion(null); if (q.onNo) q.onNo() }}>
-                               {pageText.cancel()}
-                           </Button>,
-                       ]} />
-            )}
+                )}
+            </Modal>
+            <Modal variant={ModalVariant.small} isOpen={question !== null} title={question ? question.text : ''}
+                   titleIconVariant="warning"
+                   onClose={() => answer(false)}
+                   actions={[
+                       <Button key="yes" variant="primary" onClick={() => answer(true)}>{pageText.yes()}</Button>,
+                       <Button key="no" variant="link" onClick={() => answer(false)}>{pageText.no()}</Button>,
+                   ]} />
         </Page>
     );
 }

@@ -41,6 +41,8 @@ export function makeTexts(fromVarnelctl) {
 export const pageText = {
     write: () => _('Write'),
     cancel: () => _('Cancel'),
+    yes: () => _('Yes'),
+    no: () => _('No'),
     setting: () => _('Setting'),
     now: () => _('Value now'),
     toWrite: () => _('Value to write'),

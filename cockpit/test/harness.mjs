@@ -2,7 +2,7 @@
 // loopback port with a local session (the bridge runs as the user running the tests), the built
 // page visible as a user page, varnelctl from the build on PATH, virtual UPSs on
 // pseudo-terminals, and headless Chromium driven over the DevTools protocol.
-import { spawn, execFileSync } from 'node:child_process';
+import { spawn, execFile } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
@@ -152,12 +152,27 @@ export async function openPage(browser, cockpit, lang = 'en', downloads = null) 
     return page;
 }
 
-// Runs the built varnelctl directly (for what the page must agree with).
+// Runs the built varnelctl directly (for what the page must agree with): {status, stdout}.
 export function varnelctl(binDir, args, env = {}) {
-    try {
-        return { status: 0, stdout: execFileSync(path.join(binDir, 'varnelctl'), args,
-                                                  { env: { ...process.env, ...env }, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }) };
-    } catch (e) {
-        return { status: e.status, stdout: e.stdout };
-    }
+    return new Promise(resolve => {
+        execFile(path.join(binDir, 'varnelctl'), args,
+                 { env: { ...process.env, ...env }, encoding: 'utf8', maxBuffer: 1 << 24 },
+                 (error, stdout) => resolve({ status: error ? error.code : 0, stdout }));
+    });
+}
+
+// At most `n` at once of what is run through the returned function.
+export function limiter(n) {
+    let running = 0;
+    const waiting = [];
+    return async fn => {
+        while (running >= n) await new Promise(resolve => waiting.push(resolve));
+        running++;
+        try {
+            return await fn();
+        } finally {
+            running--;
+            if (waiting.length) waiting.shift()();
+        }
+    };
 }

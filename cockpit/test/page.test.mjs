@@ -1,0 +1,354 @@
+// The page in a real headless Chromium, through a real cockpit-ws with a local session, running
+// the built varnelctl against virtual UPSs on pseudo-terminals.
+// Usage: node --test page.test.mjs   (VARNEL_BIN: the folder of varnelctl, VARNEL_VUPS: varnel-vups,
+// VARNEL_PAGE: the built page)
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import * as rig from './harness.mjs';
+
+const bin = process.env.VARNEL_BIN;
+const vupsProgram = process.env.VARNEL_VUPS;
+const built = process.env.VARNEL_PAGE;
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'varnel-page-test-'));
+
+let cockpit;
+let browser;
+
+before(async () => {
+    cockpit = await rig.startCockpit({ page: built, binDir: bin });
+    browser = await rig.startBrowser();
+});
+
+after(async () => {
+    if (browser) await browser.close();
+    if (cockpit) await cockpit.stop();
+    rig.stopAll();
+    fs.rmSync(work, { recursive: true, force: true });
+});
+
+// --- helpers ---------------------------------------------------------------------------------
+
+// Each case has its own virtual UPS and browser context; a few run at once (their time is mostly
+// the serial link's waiting).
+const slot = rig.limiter(4);
+
+// Runs fn({ups, page}) with a virtual UPS of these options and, unless `connect` is false, the
+// page connected to it.
+function withUps(args, fn, { lang = 'en', downloads = null, connect = true } = {}) {
+    return slot(async () => {
+        const ups = await rig.startVups(vupsProgram, work, args);
+        let page = null;
+        try {
+            page = connect ? await open(ups.pty, lang, downloads) : await rig.openPage(browser, cockpit, lang, downloads);
+            return await fn({ ups, page });
+        } finally {
+            if (page) await page.closeContext();
+            await ups.stop();
+        }
+    });
+}
+
+const aria = (name, role) => `::-p-aria([name=${JSON.stringify(name)}]${role ? `[role="${role}"]` : ''})`;
+
+async function idle(page) {
+    await page.waitForFunction(() => !document.querySelector('[role=progressbar]')
+        && [...document.querySelectorAll('button')].some(b => !b.disabled));
+}
+
+// Opens the page (which searches by itself first), then connects to the UPS on `pty`.
+async function open(pty, lang = 'en', downloads = null) {
+    const page = await rig.openPage(browser, cockpit, lang, downloads);
+    page.on('pageerror', e => { page.errors = (page.errors || []).concat(e.message) });
+    await page.waitForSelector('#varnel-port');
+    await idle(page);
+    await page.$eval('#varnel-port', e => e.select());
+    await page.type('#varnel-port', pty);
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('[role=progressbar]', { timeout: 5000 }).catch(() => {});
+    await idle(page);
+    return page;
+}
+
+async function show(pty, lang = 'en') {
+    const run = await rig.varnelctl(bin, ['--port', pty, '--json', 'show'], { LANGUAGE: lang });
+    return JSON.parse(run.stdout);
+}
+
+// What an input holds: the value of an edit or a list, "1"/"0"/"" for check boxes.
+async function inputValue(page, key) {
+    return page.evaluate(k => {
+        const id = 'setting-' + k.replace(/[^A-Za-z0-9_-]/g, '_');
+        const element = document.getElementById(id);
+        if (!element) return null;
+        if (element.type === 'checkbox') return element.indeterminate ? '' : element.checked ? 'on' : 'off';
+        return element.value;
+    }, key);
+}
+
+async function setInput(page, key, value) {
+    const id = '#setting-' + key.replace(/[^A-Za-z0-9_-]/g, '_');
+    const tag = await page.$eval(id, e => e.tagName);
+    await showTabOf(page, key);
+    if (tag === 'SELECT') {
+        await page.select(id, value);
+    } else {
+        await page.focus(id);
+        await page.keyboard.down('Control');
+        await page.keyboard.press('a');
+        await page.keyboard.up('Control');
+        await page.keyboard.press('Backspace');
+        await page.type(id, value);
+    }
+}
+
+async function showTabOf(page, key) {
+    await page.evaluate(k => {
+        const id = 'setting-' + k.replace(/[^A-Za-z0-9_-]/g, '_');
+        const panel = document.getElementById(id)?.closest('[role=tabpanel]');
+        if (panel && panel.hidden) document.querySelector(`[aria-controls="${panel.id}"]`)?.click();
+    }, key);
+}
+
+async function click(page, name, role = 'button') {
+    const handle = await page.waitForSelector(aria(name, role));
+    await handle.click();
+}
+
+async function alerts(page) {
+    return page.$$eval('[role=alert]', list => list.map(a => a.textContent));
+}
+
+
+// --- tests -----------------------------------------------------------------------------------
+
+const both = { concurrency: true };
+
+describe('the UPS page', both, () => {
+describe('reading', both, () => {
+    test("a read shows the profile's values, with the port, model and firmware", () =>
+        withUps(['--profile', 'zc-4dk'], async ({ ups, page }) => {
+            const expected = await show(ups.pty);
+            assert.equal(await page.$eval('#varnel-ups-model', e => e.textContent), expected.model);
+            assert.equal(await page.$eval('#varnel-ups-firmware', e => e.textContent), expected.firmware);
+            assert.equal(await page.$eval('#varnel-ups-port', e => e.textContent), ups.pty);
+            const shown = [];
+            for (const item of expected.items) {
+                const kind = item.input ? item.input.kind : 'text';
+                if (!item.known || ['action', 'flags', 'time'].includes(kind)) continue;
+                let want = item.value;
+                if (kind === 'check') want = item.value === item.input.checked ? 'on' : 'off';
+                shown.push([item.key, await inputValue(page, item.key), want]);
+            }
+            assert.ok(shown.length > 20, `only ${shown.length} settings compared`);
+            for (const [key, got, want] of shown) assert.equal(got, want, `setting ${key}`);
+            assert.deepEqual(page.errors || [], []);
+        }));
+
+    test('the progress bar rises while the settings are read', () =>
+        withUps(['--profile', 'zc-dk'], async ({ ups, page }) => {
+            await page.waitForSelector('#varnel-port');
+            await idle(page);
+            await page.evaluate(() => {
+                window.progressSeen = [];
+                new MutationObserver(() => {
+                    const bar = document.querySelector('[role=progressbar]');
+                    if (bar) window.progressSeen.push(Number(bar.getAttribute('aria-valuenow')));
+                }).observe(document.body, { subtree: true, childList: true, attributes: true });
+            });
+            await page.type('#varnel-port', ups.pty);
+            await click(page, 'Auto Connect');
+            await page.waitForSelector('[role=progressbar]');
+            await idle(page);
+            const seen = await page.evaluate(() => window.progressSeen);
+            const rising = seen.filter(v => v > 0);
+            assert.ok(rising.length >= 3, `progress values ${seen}`);
+            for (let i = 1; i < rising.length; i++) assert.ok(rising[i] >= rising[i - 1], `progress ${rising}`);
+        }, { connect: false }));
+
+    test('a UPS unplugged in the middle of the read is named, and Save to UPS waits for a new connect', () =>
+        withUps(['--profile', 'zc-4dk', '--unplug-after', '30'], async ({ page }) => {
+            const texts = await alerts(page);
+            assert.ok(texts.length >= 1, 'no alert');
+            assert.equal(await page.$eval(aria('Save to UPS', 'button'), b => b.disabled), true);
+        }));
+});
+
+describe('saving to the UPS', both, () => {
+    test('Save to UPS reads only until Write, then writes exactly the changed settings', () =>
+        withUps(['--profile', 'zc-4dk'], async ({ ups, page }) => {
+            const reads = new Set(ups.commands());
+            const changes = { RBD: '045', DBU: '010', MemRMemW: 'Rack 4' };
+            for (const [key, value] of Object.entries(changes)) await setInput(page, key, value);
+            // Typed back to what it was: not a change.
+            await setInput(page, 'DBS', await inputValue(page, 'DBS'));
+
+            const before = ups.commands().length;
+            await click(page, 'Save to UPS');
+            const dialog = await page.waitForSelector('[role=dialog]');
+            const rows = await dialog.$$eval('tbody tr', trs => trs.map(tr => [...tr.cells].map(c => c.textContent)));
+            const expected = await show(ups.pty);
+            const byKey = Object.fromEntries(expected.items.map(i => [i.key, i]));
+            assert.deepEqual(rows.map(r => r[0]).sort(),
+                             Object.keys(changes).map(k => byKey[k].row || byKey[k].label).sort());
+            const checked = ups.commands().slice(before);
+            assert.ok(checked.length > 0, 'the check sent nothing');
+            assert.deepEqual(checked.filter(c => !reads.has(c)), [], 'a write before Write');
+
+            // Cancel sends nothing more.
+            await click(page, 'Cancel');
+            await page.waitForFunction(() => !document.querySelector('[role=dialog]'));
+            const cancelled = ups.commands().length;
+            await new Promise(r => setTimeout(r, 300));
+            assert.equal(ups.commands().length, cancelled);
+
+            await click(page, 'Save to UPS');
+            await page.waitForSelector('[role=dialog]');
+            const atWrite = ups.commands().length;
+            await click(page, 'Write');
+            await page.waitForFunction(() => !document.querySelector('[role=dialog]'));
+            await idle(page);
+            const writes = ups.commands().slice(atWrite).filter(c => !reads.has(c));
+
+            // The same writes as varnelctl set of these values on a UPS of the same profile.
+            await withReference(async reference => {
+                const args = Object.entries(changes).map(([k, v]) => `${k}=${v}`);
+                const start = reference.commands().length;
+                await rig.varnelctl(bin, ['--port', reference.pty, '--json', '--yes', 'set', '--', ...args]);
+                assert.deepEqual(writes, reference.commands().slice(start).filter(c => !reads.has(c)));
+            });
+            assert.equal(new Set(writes).size, writes.length, 'a write sent twice');
+
+            const after = await show(ups.pty);
+            for (const item of after.items)
+                if (changes[item.key] === undefined && item.savable) assert.equal(item.value, byKey[item.key].value, `${item.key} changed`);
+            assert.equal(after.items.find(i => i.key === 'RBD').value, '045');
+            assert.equal(after.items.find(i => i.key === 'MemRMemW').value.trimEnd(), 'Rack 4');
+            assert.deepEqual(await alerts(page), []);
+        }));
+
+    test('a refused write is named while the other settings take', () =>
+        withUps(['--profile', 'zc-4dk', '--nak', 'RBD*'], async ({ ups, page }) => {
+            await setInput(page, 'RBD', '045');
+            await setInput(page, 'DBU', '010');
+            await click(page, 'Save to UPS');
+            await page.waitForSelector('[role=dialog]');
+            await click(page, 'Write');
+            await page.waitForFunction(() => document.querySelector('[role=alert]'));
+            await idle(page);
+            const expected = await show(ups.pty);
+            const rbd = expected.items.find(i => i.key === 'RBD');
+            const texts = await alerts(page);
+            assert.ok(texts.some(t => t.includes(rbd.row || rbd.label)), `alerts: ${texts}`);
+            assert.equal(rbd.value, '000');
+            assert.equal(expected.items.find(i => i.key === 'DBU').value, '010');
+        }));
+
+    test('a value the rule refuses marks its input with the message, and nothing is written', () =>
+        withUps(['--profile', 'zc-4dk'], async ({ ups, page }) => {
+            const reads = new Set(ups.commands());
+            await setInput(page, 'RBD', '999999');
+            await click(page, 'Save to UPS');
+            await page.waitForSelector('#setting-RBD[aria-invalid=true]');
+            const message = await page.$eval('#setting-RBD-helper', e => e.textContent);
+            assert.match(message, /\S/);
+            assert.equal(await page.$('[role=dialog]'), null);
+            assert.deepEqual(ups.commands().filter(c => !reads.has(c)), []);
+        }));
+
+    test('a memo holding shell syntax is written as text', () =>
+        withUps(['--profile', 'zc-4dk'], async ({ ups, page }) => {
+            const memo = '$(touch x)`touch x`';
+            await setInput(page, 'MemRMemW', memo);
+            await click(page, 'Save to UPS');
+            await page.waitForSelector('[role=dialog]');
+            await click(page, 'Write');
+            await page.waitForFunction(() => !document.querySelector('[role=dialog]'));
+            await idle(page);
+            const after = await show(ups.pty);
+            assert.equal(after.items.find(i => i.key === 'MemRMemW').value.trimEnd(), memo);
+            for (const dir of [work, cockpit.dir, os.homedir()])
+                assert.equal(fs.existsSync(path.join(dir, 'x')), false, `${dir}/x exists`);
+        }));
+});
+
+describe('files', both, () => {
+    const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
+    test('Save File downloads what varnelctl save writes, byte for byte', () =>
+        withUps(['--profile', 'zc-4dk'], async ({ ups, page }) => {
+            await click(page, 'Save File');
+            let files = [];
+            for (let i = 0; i < 300 && !files.some(f => f.endsWith('.dat')); i++) {
+                await new Promise(r => setTimeout(r, 100));
+                files = fs.readdirSync(downloads);
+            }
+            const name = files.find(f => f.endsWith('.dat'));
+            assert.ok(name, `downloads: ${files}`);
+            const saved = path.join(work, 'saved.dat');
+            const run = await rig.varnelctl(bin, ['--port', ups.pty, 'save', saved]);
+            assert.equal(run.status, 0);
+            assert.deepEqual(fs.readFileSync(path.join(downloads, name)), fs.readFileSync(saved));
+        }, { downloads }));
+
+    test('Load File puts the values into the inputs and names every unusable line', () =>
+        withUps(['--profile', 'zc-4dk'], async ({ ups, page }) => {
+            const file = path.join(work, 'upload.dat');
+            const saved = path.join(work, 'base.dat');
+            await rig.varnelctl(bin, ['--port', ups.pty, 'save', saved]);
+            const lines = fs.readFileSync(saved, 'utf8').split('\n').filter(l => l && !l.startsWith('RBD,'));
+            lines.push('RBD,045', 'NOSUCHKEY,1', 'DBU,abc');
+            fs.writeFileSync(file, lines.join('\n') + '\n');
+            const input = await page.$('#varnel-load-file');
+            await input.uploadFile(file);
+            await page.waitForFunction(() => document.querySelector('[role=alert]'));
+            await idle(page);
+            assert.equal(await inputValue(page, 'RBD'), '045');
+            const text = (await alerts(page)).join('\n');
+            assert.match(text, new RegExp(`\\b${lines.length - 1}\\b.*NOSUCHKEY`));
+            assert.match(text, new RegExp(`\\b${lines.length}\\b.*DBU`));
+        }));
+});
+
+describe('languages and accessibility', both, () => {
+    for (const [lang, cookie] of [['ja', 'ja'], ['zh_CN', 'zh-cn']]) {
+        test(`in ${lang} the tabs, rows and buttons carry varnelctl's texts`, () =>
+            withUps(['--profile', 'zc-4dk'], async ({ ups, page }) => {
+                const expected = await show(ups.pty, lang);
+                const english = await show(ups.pty, 'en');
+                const tabs = await page.$$eval('[role=tab]', t => t.map(e => e.textContent));
+                assert.deepEqual(tabs, (expected.pages || []).map(p => p.title));
+                assert.notDeepEqual(tabs, (english.pages || []).map(p => p.title));
+                const rbd = expected.items.find(i => i.key === 'RBD');
+                await page.waitForSelector(aria(rbd.row || rbd.label));
+            }, { lang: cookie }));
+    }
+
+    test('axe finds no serious or critical violation', () =>
+        withUps(['--profile', 'zc-4dk'], async ({ page }) => {
+            const axe = fs.readFileSync(new URL('../node_modules/axe-core/axe.min.js', import.meta.url), 'utf8');
+            await page.evaluate(axe);
+            const tabs = await page.$$('[role=tab]');
+            const found = [];
+            for (let i = 0; i < Math.max(1, tabs.length); i++) {
+                if (tabs[i]) await tabs[i].click();
+                const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+                for (const v of result.violations)
+                    if (v.impact === 'serious' || v.impact === 'critical')
+                        found.push(`${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`);
+            }
+            assert.deepEqual([...new Set(found)], []);
+        }));
+});
+});
+
+// A second virtual UPS of the same profile, for what varnelctl alone does with it.
+async function withReference(fn) {
+    const reference = await rig.startVups(vupsProgram, work, ['--profile', 'zc-4dk']);
+    try {
+        return await fn(reference);
+    } finally {
+        await reference.stop();
+    }
+}
