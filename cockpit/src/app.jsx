@@ -473,6 +473,7 @@ export function App() {
                 )}
             </Modal>
             <Modal variant={ModalVariant.small} isOpen={question !== null} title={question ? question.text : ''}
+                   aria-label={question ? undefined : pageText.settings()}
                    titleIconVariant="warning"
                    onClose={() => answer(false)}
                    actions={[

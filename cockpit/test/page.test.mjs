@@ -311,6 +311,26 @@ describe('files', both, () => {
         }));
 });
 
+describe('in the console', both, () => {
+    test('the shell lists "UPS" among its tools and shows the page in its frame', () =>
+        slot(async () => {
+            const context = await browser.createBrowserContext();
+            try {
+                const page = await context.newPage();
+                await page.goto(cockpit.url('/'), { waitUntil: 'domcontentloaded' });
+                const link = await page.waitForSelector('::-p-aria([name="UPS"][role="link"])');
+                await link.click();
+                await page.waitForFunction(() => [...document.querySelectorAll('iframe')]
+                    .some(f => f.src.includes('/varnel/index.html')));
+                const frame = await (await page.$('iframe[src*="/varnel/index.html"]')).contentFrame();
+                await frame.waitForSelector('::-p-aria([name="Auto Connect"][role="button"])');
+                await frame.waitForSelector('::-p-aria([name="Port"][role="textbox"])');
+            } finally {
+                await context.close();
+            }
+        }));
+});
+
 describe('languages and accessibility', both, () => {
     for (const [lang, cookie] of [['ja', 'ja'], ['zh_CN', 'zh-cn']]) {
         test(`in ${lang} the tabs, rows and buttons carry varnelctl's texts`, () =>
