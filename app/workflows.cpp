@@ -93,12 +93,21 @@ Identification IdentifyModel(CVarnelApp& app, const std::string& previousFirmwar
     // A UPS that went away while its capability words were read is not identified: the model
     // would miss every setting whose words were never read.
     const ErrorCode walkError = ModelFactory().LastWalkError();
+    id.walkResult = static_cast<LinkResult>(walkError);
     if (IsLinkGone(static_cast<int>(walkError))) {
         id.lostResult = static_cast<LinkResult>(walkError);
         return id;
     }
     id.identified = true;
     return id;
+}
+
+bool CanRestoreFactorySettings(CUPSModel& model) {
+    try {
+        return model.CheckSupport("BOOLBIT;CF3,1,1");
+    } catch (ErrorCode) {
+        return false;
+    }
 }
 
 bool RestoreFactorySettings(LinkResult* result) {

@@ -25,6 +25,9 @@ struct Identification {
     // (IsLinkGone); 0 when it did not. The model built so far would lack the settings whose
     // capability words were never read.
     LinkResult lostResult = 0;
+    // A capability word that did not answer (refused, or no answer in time) ends the building of
+    // the model there: the model is built, but lacks the settings after it. Its code, else 0.
+    LinkResult walkResult = 0;
 };
 
 // Whether the model answers the status query of the Basic page's "Read Status": exactly the
@@ -41,6 +44,9 @@ Identification IdentifyModel(CVarnelApp& app, const std::string& previousFirmwar
 // given) receives the direct command's result, so a caller can tell a lost link from a
 // refusal.
 bool RestoreFactorySettings(LinkResult* result = nullptr);
+// Whether the model can restore its factory settings (its capability word says so); false when
+// that word could not be read.
+bool CanRestoreFactorySettings(CUPSModel& model);
 
 // The page actions. Each writes its item, invalidates the cache and reads the item back;
 // errors (ErrorCode) reach the caller. False when the model has no such item. `written` (when

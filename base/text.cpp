@@ -324,4 +324,20 @@ long long ReadInteger(std::string_view text) {
     return negative ? -value : value;
 }
 
+std::string StripMnemonicText(std::string_view text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        // A mnemonic in parentheses after a Japanese or Chinese text is no part of its words.
+        if (text[i] == '(' && i + 3 < text.size() && text[i + 1] == '&' && text[i + 2] != '&' &&
+            text[i + 3] == ')') {
+            i += 3;
+            continue;
+        }
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        plain += text[i];
+    }
+    return plain;
+}
+
 }  // namespace varnel

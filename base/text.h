@@ -43,6 +43,9 @@ size_t CodePointCount(std::string_view utf8);
 std::string FirstCodePoints(std::string_view utf8, size_t n);
 // The last n code points of the text.
 std::string LastCodePoints(std::string_view utf8, size_t n);
+// A control text without its mnemonic: "&" marks dropped ("&&" keeps one "&"), and a
+// parenthesised mnemonic after a Japanese or Chinese text ("(&B)") dropped whole.
+std::string StripMnemonicText(std::string_view text);
 
 // UTF-8 to code page 932 (Shift-JIS as Windows defines it). A character that CP932 cannot
 // represent becomes "?", as the Windows conversion does.

@@ -47,6 +47,7 @@ public:
     bool IsValid() override;
 
     size_t Size() const { return binders.size(); }
+    const std::map<CString, std::unique_ptr<CHFSBase>>& All() const { return binders; }
 
 private:
     std::map<CString, std::unique_ptr<CHFSBase>> binders;

@@ -17,9 +17,11 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <stdexcept>
 
 #include "app/varnel_app.h"
 #include "app/workflows.h"
+#include "binders/setting_description.h"
 #include "base/logger.h"
 #include "base/notifier.h"
 #include "base/text.h"
@@ -162,11 +164,10 @@ std::string DescribeUnusedLines(const std::vector<SettingsLine>& lines,
 
 }  // namespace
 
-// One row per page, in tab order: the page, its dialog template and its tab title.
+// One row per page, in the tab order of SettingPages(), which gives each page's dialog template
+// and tab title (the same list varnelctl describes the pages by).
 struct CVarnelDlg::PageRow {
     CUpsTabBase* (*create)(QWidget* parent);
-    int templateId;
-    int titleId;
 };
 
 namespace {
@@ -179,14 +180,14 @@ CUpsTabBase* MakePage(QWidget* parent) {
 const std::vector<CVarnelDlg::PageRow>& CVarnelDlg::PageTable() {
     // clang-format off
     static const std::vector<PageRow> table = {
-        {MakePage<CUpsBasicSettingDlg>,         kIddBasic,        kIdsTabBasic},
-        {MakePage<CUpsStartupSettingDlg>,       kIddBoot,         kIdsTabBoot},
-        {MakePage<CUpsDryContactSettingDlg>,    kIddDryContact,   kIdsTabDryContact},
-        {MakePage<CUpsOutputConcentSettingDlg>, kIddLoadSegments, kIdsTabLoadSegments},
-        {MakePage<CUpsIOSettingDlg>,            kIddInOut,        kIdsTabInOut},
-        {MakePage<CUpsBatterySettingDlg>,       kIddBattery,      kIdsTabBattery},
-        {MakePage<CUpsLCDSettingDlg>,           kIddLcdOther,     kIdsTabLcdOther},
-        {MakePage<CUpsSendCommandDlg>,          kIddSendCommand,  kIdsTabSendCommand},
+        {MakePage<CUpsBasicSettingDlg>},
+        {MakePage<CUpsStartupSettingDlg>},
+        {MakePage<CUpsDryContactSettingDlg>},
+        {MakePage<CUpsOutputConcentSettingDlg>},
+        {MakePage<CUpsIOSettingDlg>},
+        {MakePage<CUpsBatterySettingDlg>},
+        {MakePage<CUpsLCDSettingDlg>},
+        {MakePage<CUpsSendCommandDlg>},
     };
     // clang-format on
     return table;
@@ -262,12 +263,14 @@ CVarnelDlg::~CVarnelDlg() {
 void CVarnelDlg::CreatePages() {
     auto* tabs = DialogItem<QTabWidget>(this, kIdTabs);
     const auto& table = PageTable();
+    const std::vector<PageDescription> described = SettingPages();
     for (size_t i = 0; i < table.size(); ++i) {
         // Each page fills its area and grows with it, but never gets smaller than what it shows
         // (its minimum size hint): in a smaller area it scrolls, as far as its last control.
         auto* area = new QScrollArea(tabs);
         CUpsTabBase* page = table[i].create(area);
-        Q_ASSERT(page->TemplateId() == table[i].templateId);
+        if (i >= described.size() || page->TemplateId() != described[i].templateId)
+            throw std::logic_error("the window's pages and SettingPages() differ");
         const int id = kFirstPageId + static_cast<int>(i);
         page->setObjectName(QString::number(id));
         SetControlId(page, id);
@@ -278,7 +281,7 @@ void CVarnelDlg::CreatePages() {
         area->setFocusPolicy(Qt::NoFocus);
         area->viewport()->setAutoFillBackground(false);
         page->setAutoFillBackground(false);
-        tabs->addTab(area, Text(table[i].titleId));
+        tabs->addTab(area, QString::fromStdString(described[i].title));
         pageAreas_.push_back(area);
         pages_.push_back(page);
         if (auto* basic = dynamic_cast<CUpsBasicSettingDlg*>(page)) basicPage_ = basic;
@@ -438,13 +441,7 @@ void CVarnelDlg::IdentifyModel() {
         return;
     }
 
-    bool restore = false;
-    try {
-        restore = app_.GetModel()->CheckSupport("BOOLBIT;CF3,1,1");
-    } catch (ErrorCode) {
-        // The capability word could not be read: the restore stays off.
-    }
-    EnableWorkflowButtons(true, restore);
+    EnableWorkflowButtons(true, CanRestoreFactorySettings(*app_.GetModel()));
     AttachPages(pages_);
     statusText_ = Text(kIdsStatusReading);
     UpdateControls();

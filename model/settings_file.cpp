@@ -99,14 +99,21 @@ std::string SettingNames(const std::vector<CFunctionSet*>& items) {
     return names;
 }
 
-SettingsSave SaveSettingsFile(CUPSModel& model, const std::string& path) {
+SettingsSave SettingsFileText(CUPSModel& model, std::string& text) {
     SettingsSave save;
-    std::ostringstream text;
-    save.leftOut = model.SaveToFile(text);
+    std::ostringstream out;
+    save.leftOut = model.SaveToFile(out);
     model.ForEachItem([&](CFunctionSet& item) { save.lines += item.IsSavable() ? 1 : 0; });
     save.lines -= save.leftOut.size();
+    text = out.str();
+    return save;
+}
+
+SettingsSave SaveSettingsFile(CUPSModel& model, const std::string& path) {
+    std::string text;
+    SettingsSave save = SettingsFileText(model, text);
     if (save.NothingToSave()) return save;
-    save.file = ReplaceFile(path, text.str());
+    save.file = ReplaceFile(path, text);
     return save;
 }
 

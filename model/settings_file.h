@@ -92,5 +92,8 @@ struct SettingsSave {
 // them. When no setting at all can be written, nothing is written and an existing file is
 // left as it was (NothingToSave()).
 SettingsSave SaveSettingsFile(CUPSModel& model, const std::string& path);
+// The text SaveSettingsFile would write, without writing it (for a file that goes elsewhere,
+// such as standard output).
+SettingsSave SettingsFileText(CUPSModel& model, std::string& text);
 
 }  // namespace varnel

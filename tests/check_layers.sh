@@ -33,7 +33,7 @@ rules=(
     "layout:base link model items definitions resources binders app gui tools"
     "binders:layout app gui tools"
     "app:layout binders gui tools"
-    "tools:layout binders gui"
+    "tools:layout gui"
 )
 for rule in "${rules[@]}"; do
     folder=${rule%%:*}

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 
 #include "binders/hfs_builders.h"
+#include "binders/setting_description.h"
 #include "gui/widgets/spin_button.h"
 #include "items/function_set.h"
 #include "model/current_model.h"
@@ -20,7 +21,7 @@ CUpsBasicSettingDlg::CUpsBasicSettingDlg(QWidget* parent) : CUpsTabBase(kIddBasi
             &CUpsBasicSettingDlg::OnReadStatus);
 }
 
-void CUpsBasicSettingDlg::AddSensitivityRow(std::initializer_list<int> radios) {
+void CUpsBasicSettingDlg::AddSensitivityRow(const std::vector<int>& radios) {
     CHFSBuilderDDXTemplate<CHFSNumList<int>> sensitivity(
         "SS", std::make_unique<CThruString>(&sensitivityText), Controls(radios),
         std::make_unique<CThruBiasInt>(&sensitivityIndex, "%d", 1));
@@ -80,18 +81,10 @@ void CUpsBasicSettingDlg::Build() {
 
 void CUpsBasicSettingDlg::Adjust() {
     GetHFSs().Enable(false);
-    CUPSModel* model = CurrentModel();
-    CFunctionSet* item = model ? model->GetFunctionSet("SS") : nullptr;
     CHFSBuilder removal("SS", nullptr, {}, true);
     GetHFSs().Add(removal);
-    if (item && item->IsValid("3")) {
-        if (item->IsValid("2"))
-            AddSensitivityRow({1027, 1028, 1032});
-        else
-            AddSensitivityRow({1027, 1032});
-    } else {
-        AddSensitivityRow({1027, 1028});
-    }
+    const std::vector<int> radios = SensitivityRadios(CurrentModel());
+    AddSensitivityRow(radios);
     GetHFSs().Enable(true);
     UpdateData(false);
 }

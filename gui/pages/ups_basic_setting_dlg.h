@@ -29,7 +29,7 @@ protected:
 private:
     // The sensitivity row over the given radios; the value is a radio's place in the whole
     // group plus one, whichever radios the row has.
-    void AddSensitivityRow(std::initializer_list<int> radios);
+    void AddSensitivityRow(const std::vector<int>& radios);
     // Disable / Seconds / Minutes: brings the edits into range and enables the chosen unit.
     void OnBackupMode();
     void OnReadStatus();

@@ -5,6 +5,7 @@
 #include "base/clock.h"
 #include "base/notifier.h"
 #include "binders/hfs_builders.h"
+#include "binders/model_choices.h"
 #include "gui/widgets/spin_button.h"
 #include "items/function_set.h"
 #include "model/current_model.h"
@@ -46,7 +47,7 @@ void CUpsBatterySettingDlg::Build() {
     rows.Add(upsCounterRow);
     CHFSBuilderDDXTemplate<CHFSNumeric<int>> lowBatteryRow(
         "BLD", std::make_unique<CThruNumericFormatString>(&lowBatteryText, "%d%%"),
-        Controls({1092, 1093}), std::make_unique<CThruBiasInt>(&lowBattery, "%03d", 0));
+        Controls({1092, 1093}), std::make_unique<CThruBiasInt>(&lowBattery, kLowBatteryRange.format, 0));
     rows.Add(lowBatteryRow);
     CHFSDateBuilder upsInstalledRow("UIRUIW", std::make_unique<CThruDateString>(&upsInstalledText),
                                     Controls({1081}), upsInstalled);
@@ -57,7 +58,7 @@ void CUpsBatterySettingDlg::Build() {
     rows.Add(batteryInstalledRow);
     CHFSBuilderDDXTemplate<CHFSNumeric<int>> batteryUnitsRow(
         "BATTERY_UNIT2", std::make_unique<CThruNumericFormatString>(&batteryUnitsText, "%d"),
-        Controls({1095, 1096}), std::make_unique<CThruBiasInt>(&batteryUnits, "%02d", 0));
+        Controls({1095, 1096}), std::make_unique<CThruBiasInt>(&batteryUnits, kBatteryUnitsRange.format, 0));
     rows.Add(batteryUnitsRow);
     CHFSCheckBuilder bmsRow("BMS", std::make_unique<CThruString>(&bmsText), Controls({1079}), true);
     rows.Add(bmsRow);
@@ -69,12 +70,12 @@ void CUpsBatterySettingDlg::Build() {
                           &batteryInstalledText, &batteryUnitsText, &bmsText})
         text->clear();
     lowBattery = 0;
-    DlgItem<SpinButton>(1093)->SetRange(0, 100);
+    DlgItem<SpinButton>(1093)->SetRange(kLowBatteryRange.lower, kLowBatteryRange.upper);
     DlgItem<SpinButton>(1093)->SetPos(0);
     upsInstalled = today;
     batteryInstalled = today;
     batteryUnits = 0;
-    DlgItem<SpinButton>(1096)->SetRange(0, 99);
+    DlgItem<SpinButton>(1096)->SetRange(kBatteryUnitsRange.lower, kBatteryUnitsRange.upper);
     DlgItem<SpinButton>(1096)->SetPos(0);
 
     AttachLayout();

@@ -4,20 +4,14 @@
 
 #include "base/text.h"
 #include "binders/hfs_builders.h"
+#include "binders/model_choices.h"
 #include "gui/widgets/spin_button.h"
 #include "resources/strings/string_ids.h"
 
 namespace varnel {
 namespace {
 
-// The BS delay spin stops one step above 9000; that step stands for 9999, which disables the
-// delay.
-constexpr int kBsDelayTopStep = 9001;
-constexpr char kBsDelayDisabled[] = "9999";
-
-// The values of the two comboboxes, in the order of their string-table lists.
-constexpr char kBsTimeValues[] = "00;01;05;10;15;20;25;30";
-constexpr char kRemoteLogicValues[] = "10;11;00";
+// The remote logic list starts at "Disabled".
 constexpr int kRemoteLogicDisabled = 2;
 
 // The three selectable output signals: current-value box and first radio (BU, BL, TR, WB
@@ -56,7 +50,8 @@ void CUpsDryContactSettingDlg::Build() {
     CHFSBuilderDDXTemplate<CHFSNumeric<int>> bsDelayRow(
         "DBS",
         std::make_unique<CThruNumericFormatString>(&bsDelayText, LoadString(kIdsSecondsFormat)),
-        Controls({1060, 1052}), std::make_unique<CThruBiasInt>(&bsDelay, "%04d", 0));
+        Controls({1060, 1052}),
+        std::make_unique<CThruBiasInt>(&bsDelay, kBsDelayRange.format, 0));
     rows.Add(bsDelayRow);
     CHFSDBUBuilder buDelayRow(
         "DBU", std::make_unique<CThruTenfoldString>(&buDelayText, SecondsTextFormat()),
@@ -102,11 +97,11 @@ void CUpsDryContactSettingDlg::Build() {
     for (CString& text : signalTexts) text.clear();
     bsDelay = 0;
     auto* bsDelaySpin = DlgItem<SpinButton>(1052);
-    bsDelaySpin->SetRange(0, kBsDelayTopStep);
-    bsDelaySpin->SetStepText(kBsDelayTopStep, kBsDelayDisabled);
+    bsDelaySpin->SetRange(kBsDelayRange.lower, kBsDelayRange.upper + 1);
+    bsDelaySpin->SetStepText(kBsDelayRange.upper + 1, kBsDelayDisabled);
     bsDelaySpin->SetPos(0);
     buDelay = CString("0");
-    DlgItem<SpinButton>(1053)->SetRange(0, 180);
+    DlgItem<SpinButton>(1053)->SetRange(kBuDelayRange.lower, kBuDelayRange.upper);
     DlgItem<SpinButton>(1053)->SetPos(0);
     for (size_t i = 0; i < kSignalRows.size(); ++i) signalIndexes[i] = kSignalRows[i].startIndex;
     FillComboFromList(1114, kIdsTypeBST);

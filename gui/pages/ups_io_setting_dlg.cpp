@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "binders/hfs_builders.h"
+#include "binders/model_choices.h"
 #include "gui/widgets/spin_button.h"
 #include "items/function_set.h"
 #include "model/current_model.h"
@@ -16,35 +17,8 @@
 namespace varnel {
 namespace {
 
-// The output voltages in the order the combobox offers them: the capability bit that says the
-// model has the voltage, and its setting text.
-struct OutputVoltage {
-    const char* expression;
-    const char* code;
-};
-// clang-format off
-constexpr OutputVoltage kOutputVoltages[] = {
-    {"BOOLBIT;CFD,2,3", "100"}, {"BOOLBIT;CFD,2,2", "110"}, {"BOOLBIT;CFD,2,1", "115"},
-    {"BOOLBIT;CFD,2,0", "120"}, {"BOOLBIT;CFD,3,7", "200"}, {"BOOLBIT;CFD,3,6", "208"},
-    {"BOOLBIT;CFD,3,5", "220"}, {"BOOLBIT;CFD,3,4", "230"}, {"BOOLBIT;CFD,3,3", "240"},
-    {"BOOLBIT;CFD,3,1", "024"},
-};
-// clang-format on
-
-// The ranges of the frequency combobox: strings made of the capability bit, the combobox text
-// and the "value,text" entry of the current-value table.
-constexpr int kFrequencyRanges[] = {kIdsFrequencyNormal, kIdsFrequencyWide,
-                                    kIdsFrequencyNarrow, kIdsFrequencySuperNarrow,
-                                    kIdsFrequency50Hz,   kIdsFrequency60Hz};
-
-// The values of the plug combobox, in the order of its string-table list; it starts at "20A".
-constexpr char kPlugValues[] = "15;20;30;99";
+// The plug combobox starts at "20A".
 constexpr int kPlugStartIndex = 1;
-
-// In the decimal output-voltage mode the UPS holds the output voltage in tenths of a volt, from
-// 24.0 V to 26.4 V.
-constexpr int kTenthsLowest = 240;
-constexpr int kTenthsHighest = 264;
 
 // A combobox row whose entries depend on the model: its list may lack the UPS's value or offer
 // nothing at all. While no entry is chosen the row makes no setting text, and then it is neither
@@ -144,9 +118,6 @@ private:
     CString* note;
 };
 
-CString JoinValue(const CString& list, const CString& value) {
-    return list.empty() ? value : list + ";" + value;
-}
 
 }  // namespace
 
@@ -163,11 +134,10 @@ void CUpsIOSettingDlg::Build() {
     tenthsTarget = nullptr;
     skippedListTarget = nullptr;
 
-    CString allVoltages;
-    for (const auto& voltage : kOutputVoltages) allVoltages = JoinValue(allVoltages, voltage.code);
+    const ModelChoices allVoltages = OutputVoltageChoices(nullptr, false);
     CHFSModelChoiceBuilder<CHFSNumeric<int>> voltageRow(
         "OUT", std::make_unique<CThruNumericFormatString>(&outputVoltageText, "%dV"), Control(1029),
-        outputVoltageIndex, allVoltages);
+        outputVoltageIndex, allVoltages.values);
     rows.Add(voltageRow);
     // The frequency ranges depend on the model: none before Adjust.
     CHFSModelChoiceBuilder<CHFSNumList<int>> rangeRow(
@@ -189,7 +159,7 @@ void CUpsIOSettingDlg::Build() {
         "MLT",
         std::make_unique<CThruNumericFormatString>(&momentaryLossText,
                                                    LoadString(kIdsSecondsFormat)),
-        Controls({1101, 1102}), std::make_unique<CThruBiasInt>(&momentaryLoss, "%02d", 0));
+        Controls({1101, 1102}), std::make_unique<CThruBiasInt>(&momentaryLoss, kMomentaryLossRange.format, 0));
     rows.Add(momentaryLossRow);
     CHFSBuilderDDXTemplate<CHFSNumList<int>> powerSwitchRow(
         "PSWSD", std::make_unique<CThruString>(&powerSwitchText), Controls({1031}),
@@ -208,7 +178,7 @@ void CUpsIOSettingDlg::Build() {
         text->clear();
     auto* voltages = DlgItem<QComboBox>(1029);
     voltages->clear();
-    for (const auto& voltage : kOutputVoltages) voltages->addItem(QString(voltage.code) + "V");
+    for (const auto& text : allVoltages.texts) voltages->addItem(QString::fromStdString(text));
     outputVoltageIndex = 0;
     DlgItem<QComboBox>(1096)->clear();
     frequencyIndex = 0;
@@ -217,7 +187,7 @@ void CUpsIOSettingDlg::Build() {
     FillComboFromList(1031, kIdsTypePSWSD);
     powerSwitchIndex = 0;
     momentaryLoss = 0;
-    DlgItem<SpinButton>(1102)->SetRange(0, 9);
+    DlgItem<SpinButton>(1102)->SetRange(kMomentaryLossRange.lower, kMomentaryLossRange.upper);
     DlgItem<SpinButton>(1102)->SetPos(0);
     transferIndex = 0;
 
@@ -228,9 +198,6 @@ void CUpsIOSettingDlg::Build() {
 void CUpsIOSettingDlg::Adjust() {
     CHFSs& rows = GetHFSs();
     CUPSModel* model = CurrentModel();
-    auto supports = [model](const std::string& expression) {
-        return model && model->CheckSupport(expression);
-    };
     tenthsTarget = nullptr;
     skippedListTarget = nullptr;
     const bool tenths = DecimalOutputVoltageMode();
@@ -238,23 +205,14 @@ void CUpsIOSettingDlg::Adjust() {
     // The output voltages of the model. In tenths of a volt every supported entry stands for the
     // whole range; the combobox only names the voltage class then, since the page never writes
     // that setting.
+    const ModelChoices voltageChoices = OutputVoltageChoices(model, tenths);
     auto* voltages = DlgItem<QComboBox>(1029);
     voltages->clear();
-    CString voltageValues;
-    for (const auto& voltage : kOutputVoltages) {
-        if (!supports(voltage.expression)) continue;
-        if (tenths) {
-            for (int value = kTenthsLowest; value <= kTenthsHighest; ++value)
-                voltageValues = JoinValue(voltageValues, std::to_string(value));
-        } else {
-            voltageValues = JoinValue(voltageValues, voltage.code);
-        }
-        voltages->addItem(QString(voltage.code) + "V");
-    }
+    for (const auto& text : voltageChoices.texts) voltages->addItem(QString::fromStdString(text));
     CHFSModelChoiceBuilder<CHFSNumeric<int>> voltageRow(
         "OUT",
         std::make_unique<CThruNumericFormatString>(&outputVoltageText, tenths ? "%.1fV" : "%dV"),
-        Control(1029), outputVoltageIndex, voltageValues);
+        Control(1029), outputVoltageIndex, voltageChoices.values);
     rows.Add(voltageRow);
     if (tenths) {
         tenthsTarget = &outputVoltageText;
@@ -263,20 +221,13 @@ void CUpsIOSettingDlg::Adjust() {
 
     // The frequency ranges of the model. Each entry writes the value its own table entry shows,
     // whichever entries the model lacks before it ("50Hz" is "2" even as the first entry).
+    const ModelChoices rangeChoices = FrequencyRangeChoices(model);
     auto* ranges = DlgItem<QComboBox>(1096);
     ranges->clear();
-    CString rangeValues;
-    CString rangeTable;
-    for (int id : kFrequencyRanges) {
-        const QStringList parts = QString::fromStdString(LoadString(id)).split('|');
-        if (parts.size() < 3 || !supports(parts[0].toStdString())) continue;
-        rangeTable = JoinValue(rangeTable, parts[2].toStdString());
-        rangeValues = JoinValue(rangeValues, parts[2].section(',', 0, 0).toStdString());
-        ranges->addItem(parts[1]);
-    }
+    for (const auto& text : rangeChoices.texts) ranges->addItem(QString::fromStdString(text));
     CHFSModelChoiceBuilder<CHFSNumeric<int>> rangeRow(
-        "FS", std::make_unique<CThruTableString>(&frequencyText, rangeTable), Control(1096),
-        frequencyIndex, rangeValues, &frequencyNote);
+        "FS", std::make_unique<CThruTableString>(&frequencyText, rangeChoices.table),
+        Control(1096), frequencyIndex, rangeChoices.values, &frequencyNote);
     rows.Add(rangeRow);
 
     rows.Enable(true);

@@ -1,6 +1,7 @@
 #include "gui/pages/ups_startup_setting_dlg.h"
 
 #include "binders/hfs_builders.h"
+#include "binders/model_choices.h"
 #include "gui/widgets/spin_button.h"
 #include "resources/strings/string_ids.h"
 
@@ -14,16 +15,17 @@ void CUpsStartupSettingDlg::Build() {
         rows.Add(builder);
     };
     auto numberRow = [&](const char* key, CString& text, const CString& format, int& number,
-                         int edit, int spin) {
+                         int edit, int spin, NumberRange range) {
         CHFSBuilderDDXTemplate<CHFSNumeric<int>> builder(
             key, std::make_unique<CThruNumericFormatString>(&text, format), Controls({edit, spin}),
-            std::make_unique<CThruBiasInt>(&number, "%03d", 0));
+            std::make_unique<CThruBiasInt>(&number, range.format, 0));
         rows.Add(builder);
     };
     checkRow("FfFn", selfTestText, 1030);
     checkRow("ACAR", fourWeeklyText, 1031);
-    numberRow("RBD", rebootDelayText, LoadString(kIdsSecondsFormat), rebootDelay, 1059, 1065);
-    numberRow("RBV", rebootBatteryText, "%d %%", rebootBattery, 1060, 1066);
+    numberRow("RBD", rebootDelayText, LoadString(kIdsSecondsFormat), rebootDelay, 1059, 1065,
+              kRebootDelayRange);
+    numberRow("RBV", rebootBatteryText, "%d %%", rebootBattery, 1060, 1066, kRebootBatteryRange);
     checkRow("DCStart", dcStartText, 1061);
     checkRow("AfAn", autoRebootText, 1062);
     CHFSBuilderDDXTemplate<CHFSNumList<int>> rebootMode(
@@ -41,10 +43,10 @@ void CUpsStartupSettingDlg::Build() {
                           &autoRebootText, &dcStartText, &rebootModeText})
         text->clear();
     rebootDelay = 0;
-    DlgItem<SpinButton>(1065)->SetRange(0, 999);
+    DlgItem<SpinButton>(1065)->SetRange(kRebootDelayRange.lower, kRebootDelayRange.upper);
     DlgItem<SpinButton>(1065)->SetPos(0);
     rebootBattery = 0;
-    DlgItem<SpinButton>(1066)->SetRange(0, 100);
+    DlgItem<SpinButton>(1066)->SetRange(kRebootBatteryRange.lower, kRebootBatteryRange.upper);
     DlgItem<SpinButton>(1066)->SetPos(0);
     rebootModeIndex = 0;
 

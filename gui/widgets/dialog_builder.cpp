@@ -422,19 +422,7 @@ QString FieldName(const QWidget* control) {
 }
 
 QString StripMnemonic(const QString& text) {
-    QString plain;
-    plain.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        // A mnemonic in parentheses after a Japanese or Chinese text is no part of its words.
-        if (text[i] == '(' && i + 3 < text.size() && text[i + 1] == '&' && text[i + 2] != '&' &&
-            text[i + 3] == ')') {
-            i += 3;
-            continue;
-        }
-        if (text[i] == '&' && i + 1 < text.size()) ++i;
-        plain += text[i];
-    }
-    return plain;
+    return QString::fromStdString(StripMnemonicText(text.toStdString()));
 }
 
 }  // namespace varnel

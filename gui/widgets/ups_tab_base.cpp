@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "base/notifier.h"
+#include "binders/model_choices.h"
 #include "gui/widgets/qt_layout_window.h"
 #include "gui/widgets/spin_button.h"
 #include "link/connection.h"
@@ -69,7 +70,7 @@ IControl* CUpsTabBase::Control(int id) {
     return qtControls.For(widget);
 }
 
-std::vector<IControl*> CUpsTabBase::Controls(std::initializer_list<int> ids) {
+std::vector<IControl*> CUpsTabBase::Controls(const std::vector<int>& ids) {
     std::vector<IControl*> list;
     for (int id : ids) list.push_back(Control(id));
     return list;
@@ -176,17 +177,8 @@ void CUpsTabBase::AddGroupBoxRow(const std::string& group, const std::string& na
 void CUpsTabBase::FillComboFromList(int comboId, int stringId) {
     auto* combo = DlgItem<QComboBox>(comboId);
     if (!combo) NoSuchControl(templateId, comboId);
-    const QString list = QString::fromStdString(LoadString(stringId));
-    QStringList fields = list.split(';', Qt::SkipEmptyParts);
-    if (!fields.isEmpty()) fields.removeFirst();  // "LIST"
     combo->clear();
-    for (const QString& field : fields) {
-        const qsizetype comma = field.indexOf(',');
-        if (comma < 0)
-            throw std::invalid_argument("string " + std::to_string(stringId) +
-                                        ": a list entry without a comma");
-        combo->addItem(field.mid(comma + 1));
-    }
+    for (const CString& text : StringListTexts(stringId)) combo->addItem(QString::fromStdString(text));
 }
 
 LinkResult CUpsTabBase::SendOperatorCommand(const std::string& command, std::string& responseText) {

@@ -83,7 +83,7 @@ public:
     // std::invalid_argument for a control the template lacks.
     IControl* Control(int id);
     // The control seams of several ids, in order: a builder's control list.
-    std::vector<IControl*> Controls(std::initializer_list<int> ids);
+    std::vector<IControl*> Controls(const std::vector<int>& ids);
 
     // Whether a text is the red mark.
     static bool IsRedMark(const QString& text);

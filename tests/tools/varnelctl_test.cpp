@@ -450,6 +450,151 @@ TEST_F(VarnelctlTest, TextFromTheUpsReachesTheTerminalOnlyVisibly) {
     EXPECT_FALSE(Has(Transcript(), "SS\\x1B"));  // never sent
 }
 
+// A front end that knows nothing of UPS models draws every page from `--json show` alone: this
+// check reads the output as such a program would and fails on anything it could not draw.
+constexpr char kDrawPages[] = R"PY(
+import json, sys
+data = json.loads(sys.stdin.read())
+kinds = {"choice", "check", "number", "text", "flags", "date", "time", "action"}
+pages = [p["id"] for p in data["pages"]]
+assert len(pages) == 8 and len(set(pages)) == 8, pages
+assert set(data["functions"]) == {"restore_defaults", "sync_clock", "reset_log",
+                                  "reset_battery_counter", "raw_command"}, data["functions"]
+rows = {}
+for item in data["items"]:
+    if item["page"] is None:
+        assert item["input"] is None, item
+        continue
+    i = item["input"]
+    assert i["kind"] in kinds, item
+    assert item["row"] and "&" not in item["row"], item
+    if i["kind"] == "choice":
+        assert i["options"] and all(o["text"] for o in i["options"]), item
+    if i["kind"] == "number":
+        assert i["min"] <= i["max"] and ("values" in i or i["digits"] > 0), item
+    if i["kind"] == "text":
+        assert i["max_length"] > 0 and i["code_page"] == "932", item
+    if i["kind"] == "time":
+        assert [u["value"] for u in i["units"]] == ["disabled", "seconds", "minutes"], item
+    if i["kind"] == "action":
+        assert i["command"] and i["text"], item
+    if not item["known"] and item["readable"]:
+        assert item["value"] == "" and item["reason"], item
+    rows.setdefault(item["page"]["id"], set()).add(item["place"])
+for action in data["page_actions"]:
+    rows.setdefault(action["page"]["id"], set()).add(action["place"])
+for page, places in rows.items():
+    assert sorted(places) == list(range(len(places))), (page, places)
+assert any(a["name"] == "send_command" for a in data["page_actions"])
+print(" ".join(sorted(rows)))
+)PY";
+
+TEST_F(VarnelctlTest, JsonShowDescribesEveryInputWithTheSameTraffic) {
+    StartUps("zc-dk");
+    ProgramResult plain = Ctl({"show"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const size_t before = Transcript().size();
+    ProgramResult json = Ctl({"--json", "show"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    // Describing asks the UPS nothing: the same commands in the same order.
+    auto all = Transcript();
+    EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + before), TranscriptSince(before));
+
+    ProgramResult drawn = RunProgram("/usr/bin/python3", {"-c", kDrawPages}, 60, json.out);
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_EQ(drawn.out,
+              "basic battery boot dry_contact in_out lcd_other load_segments send_command\n");
+    for (const auto& [key, part] : std::vector<std::pair<const char*, const char*>>{
+             {"RBD", "\"row\": \"Reboot Delay Time\""},
+             {"RBD", "\"input\": {\"kind\": \"number\", \"min\": 0, \"max\": 999, \"step\": 1"},
+             {"SS", "\"options\": [{\"value\": \"1\", \"text\": \"Normal\"}"},
+             {"MemRMemW", "\"max_length\": 20, \"code_page\": \"932\""},
+             {"BsBa", "\"sets\": {\"BsBa\": \"0\", \"BfBn\": \"1\"}"},
+             {"RRTCWR", "\"command\": [\"sync-clock\"]"}})
+        EXPECT_NE(json.out.find(part, json.out.find("{\"key\": \"" + std::string(key) + "\"")),
+                  std::string::npos)
+            << key << ": " << part;
+    EXPECT_NE(json.out.find("{\"id\": \"dry_contact\", \"title\": \"UPS Dry Contact\"}"),
+              std::string::npos);
+
+    // Progress: JSON lines only, rising from the first setting to done = total.
+    std::istringstream err(json.err);
+    size_t lines = 0, last = 0, total = 0;
+    for (std::string line; std::getline(err, line); ++lines) {
+        ASSERT_EQ(line.rfind("{\"progress\": {\"step\": \"read\", \"done\": ", 0), 0u) << line;
+        size_t done = std::stoul(line.substr(line.find("\"done\": ") + 8));
+        total = std::stoul(line.substr(line.find("\"total\": ") + 9));
+        EXPECT_TRUE(lines == 0 ? done == 0 : done == last + 1) << line;
+        last = done;
+    }
+    EXPECT_GT(total, 30u);
+    EXPECT_EQ(last, total);
+}
+
+TEST_F(VarnelctlTest, DescriptionSpeaksTheLanguageInForce) {
+    StartUps("zc-dk");
+    struct Case {
+        const char* language;
+        const char* tab;
+        const char* button;
+    } cases[] = {{"ja", "基本", "\"auto_connect\": \"自動接続\""},
+                 {"zh_CN", "基本", "\"auto_connect\": \"自动连接\""},
+                 {"en", "Basic", "\"auto_connect\": \"Auto Connect\""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const std::string language = std::string("LANGUAGE=") + c.language;
+        ProgramResult texts = RunProgram("/usr/bin/env", {language, VARNELCTL_PROGRAM, "--json", "texts"});
+        EXPECT_EQ(texts.status, 0) << texts.err;
+        EXPECT_NE(texts.out.find(c.button), std::string::npos) << texts.out;
+        ProgramResult get = RunProgram(
+            "/usr/bin/env",
+            {language, VARNELCTL_PROGRAM, "--port", ups->SlavePath(), "--json", "get", "SS"});
+        EXPECT_EQ(get.status, 0) << get.err;
+        EXPECT_NE(get.out.find(std::string("\"title\": \"") + c.tab + "\""), std::string::npos)
+            << get.out;
+    }
+}
+
+TEST_F(VarnelctlTest, SaveToStandardOutputIsTheFileSaveWrites) {
+    StartUps("t3qe");
+    const std::string file = dir.File("ups.dat");
+    ASSERT_EQ(Ctl({"save", file}).status, 0);
+    ProgramResult out = Ctl({"save", "-"});
+    EXPECT_EQ(out.status, 0) << out.err;
+    EXPECT_EQ(out.out, ReadFile(file));
+    ProgramResult json = Ctl({"--json", "save", "-"});
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"content\": \"RBD,000\\r\\nOAD,00\\r\\n"), std::string::npos)
+        << json.out;
+}
+
+// A capability word that gets no answer during identification leaves the settings that depend
+// on it not known - not unsupported: a second run may well find them.
+TEST_F(VarnelctlTest, UnansweredCapabilityWordIsNoAnswerNotUnsupported) {
+    StartUps("zc-dk", {"--silent", "CF"});
+    ProgramResult show = Ctl({"--json", "show"});
+    EXPECT_EQ(show.status, 4) << show.err;
+    const size_t errors = show.out.find("\"errors\": [");
+    ASSERT_NE(errors, std::string::npos) << show.out;
+    EXPECT_EQ(show.out.find("\"kind\": ", errors), show.out.find("\"kind\": \"no_answer\"", errors))
+        << show.out.substr(errors);
+    // The audible alarm's item was never built: it is listed, not known for want of an answer.
+    EXPECT_NE(ItemLine(show.out, "BsBa").find("\"known\": false, \"reason\": \"no_answer\""),
+              std::string::npos)
+        << ItemLine(show.out, "BsBa");
+    EXPECT_EQ(show.out.find("\"kind\": \"unsupported\""), std::string::npos) << show.out;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--json", "get", "BsBa"}, {"--json", "set", "BsBa=1"}}) {
+        const size_t before = Transcript().size();
+        ProgramResult r = Ctl(args);
+        EXPECT_EQ(r.status, 4) << args[1] << ": " << r.out;
+        EXPECT_NE(r.out.find("{\"kind\": \"no_answer\", \"key\": \"BsBa\""), std::string::npos)
+            << r.out;
+        for (const auto& command : TranscriptSince(before))
+            EXPECT_EQ(command.rfind("Bs", 0), std::string::npos) << command;
+    }
+}
+
 TEST(VarnelctlUsageTest, UsageErrorsAreExitOne) {
     for (std::vector<std::string> args : {std::vector<std::string>{},
                                           {"frobnicate"},

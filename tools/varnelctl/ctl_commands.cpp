@@ -11,6 +11,7 @@
 #include "app/varnel_app.h"
 #include "base/file_io.h"
 #include "base/text.h"
+#include "binders/setting_description.h"
 #include "items/fs_list_state.h"
 #include "link/connect_targets.h"
 #include "link/connection.h"
@@ -18,6 +19,7 @@
 #include "model/current_model.h"
 #include "model/settings_file.h"
 #include "model/ups_model.h"
+#include "resources/dialogs/dialog_template.h"
 #include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"
 #include "tools/varnelctl/ctl_errors.h"
@@ -112,6 +114,87 @@ std::string JsonOptional(const std::optional<std::string>& text) {
     return text ? JsonString(*text) : "null";
 }
 
+std::string OptionsJson(const std::vector<InputOption>& options) {
+    std::string json = "[";
+    for (size_t i = 0; i < options.size(); ++i) {
+        const InputOption& o = options[i];
+        json += (i ? ", " : "") + std::string("{\"value\": ") + JsonString(o.value) +
+                ", \"text\": " + JsonString(o.text);
+        if (!o.enabled) json += ", \"enabled\": false";
+        if (!o.sets.empty()) {
+            json += ", \"sets\": {";
+            for (size_t k = 0; k < o.sets.size(); ++k)
+                json += (k ? ", " : "") + JsonString(o.sets[k].first) + ": " +
+                        JsonString(o.sets[k].second);
+            json += "}";
+        }
+        json += "}";
+    }
+    return json + "]";
+}
+
+std::string NumberJson(const NumberInput& n) {
+    std::string json = "\"min\": " + std::to_string(n.min) + ", \"max\": " + std::to_string(n.max) +
+                       ", \"step\": " + std::to_string(n.step) + ", \"unit\": " + JsonString(n.unit);
+    if (n.values.empty())
+        json += ", \"digits\": " + std::to_string(n.digits) + ", \"prefix\": " + JsonString(n.prefix);
+    else
+        json += ", \"values\": " + OptionsJson(n.values);
+    if (!n.beyond.empty()) json += ", \"beyond\": " + OptionsJson(n.beyond);
+    return json;
+}
+
+std::string StringsJson(const std::vector<std::string>& texts) {
+    std::string json = "[";
+    for (size_t i = 0; i < texts.size(); ++i) json += (i ? ", " : "") + JsonString(texts[i]);
+    return json + "]";
+}
+
+// A setting's input as a front end draws it.
+std::string InputJson(const InputDescription& input) {
+    std::string json = "{\"kind\": " + JsonString(InputKindName(input.kind));
+    switch (input.kind) {
+        case InputKind::kChoice:
+            json += ", \"style\": " + JsonString(input.style) +
+                    ", \"options\": " + OptionsJson(input.options);
+            break;
+        case InputKind::kCheck:
+            json += ", \"text\": " + JsonString(input.text) + ", \"checked\": " +
+                    JsonString(input.checked) + ", \"unchecked\": " + JsonString(input.unchecked);
+            break;
+        case InputKind::kNumber:
+            json += ", " + NumberJson(input.number);
+            if (input.maxLength) json += ", \"max_length\": " + std::to_string(input.maxLength);
+            break;
+        case InputKind::kText:
+            json += ", \"max_length\": " + std::to_string(input.maxLength) +
+                    ", \"code_page\": \"932\"";
+            break;
+        case InputKind::kFlags: json += ", \"flags\": " + StringsJson(input.flags); break;
+        case InputKind::kDate: json += ", \"format\": " + JsonString(input.format); break;
+        case InputKind::kTime:
+            json += ", \"units\": " + OptionsJson(input.options) +
+                    ", \"disabled_value\": " + JsonString(input.disabledValue) +
+                    ", \"inputs\": [{\"name\": \"unit\", \"kind\": \"choice\", \"text\": \"\"}, "
+                    "{\"name\": \"seconds\", \"kind\": \"number\", \"text\": " +
+                    JsonString(input.secondsText) + ", " + NumberJson(input.seconds) +
+                    "}, {\"name\": \"minutes\", \"kind\": \"number\", \"text\": " +
+                    JsonString(input.minutesText) + ", " + NumberJson(input.minutes) + "}]";
+            break;
+        case InputKind::kAction:
+            json += ", \"text\": " + JsonString(input.text) +
+                    ", \"command\": " + StringsJson(input.command) +
+                    ", \"confirm\": " + JsonString(input.confirm);
+            if (input.maxLength) json += ", \"max_length\": " + std::to_string(input.maxLength);
+            break;
+    }
+    return json + "}";
+}
+
+std::string PageJson(const PageDescription& page) {
+    return "{\"id\": " + JsonString(page.id) + ", \"title\": " + JsonString(page.title) + "}";
+}
+
 // One item as printed by show, get, set and restore-defaults; `extraJson` adds fields.
 struct ItemView {
     CFunctionSet* item;
@@ -165,27 +248,36 @@ private:
     void ReadItemsOrStop(const std::vector<CFunctionSet*>& items, const char* step);
     // Records every readable item that is not known: true when there is one.
     bool ReportUnread(const std::vector<CFunctionSet*>& items);
+    // Records that identification ended at an unanswered capability word: true when it did.
+    bool ReportUnanswered();
     // Writes the changes still to be written (result empty) in visiting order, then reads back
     // only what the UPS took and checks it kept it. Fills every change's result and `after`.
     // Returns 0, or the exit status of the link failure that ended the work (recorded).
     int WriteAndCheck(std::vector<Change>& changes);
-    void ShowProgress(const char* what, size_t done, size_t total);
+    // Progress of a step: `done` settings of `total` are through. With --json a JSON line on
+    // standard error, else a line that rewrites itself when standard error is a terminal.
+    void ShowProgress(const char* what, const char* step, size_t done, size_t total);
     void EndProgress();
     // Runs work with a progress line, remembering the index of the item it is at.
     template <typename F>
-    void WithProgress(const char* what, size_t& at, F&& work);
+    void WithProgress(const char* what, const char* step, size_t total, size_t& at, F&& work);
 
     // Output. In JSON mode the object is kept open (without its closing brace) so that Run can
     // add the errors to it.
     void PrintHeader(std::ostream& out);
     std::string HeaderJson();
     std::string ItemJson(const ItemView& view);
+    // A setting's place and input as the pages show them ("" without a description).
+    std::string DescriptionJson(const std::string& key, bool enabled);
+    // A described setting this model lacks: not known, for the reason identification ended.
+    std::string MissingJson(const SettingDescription& setting);
     void PrintItems(const std::vector<ItemView>& views, const std::string& moreJson = {});
     std::vector<ItemView> Views(const std::vector<CFunctionSet*>& items);
     void FinishJson(int status);
 
     // Commands.
     int Ports();
+    int Texts();
     int IdentifyCommand();
     int Show();
     int Get();
@@ -210,6 +302,17 @@ private:
     std::vector<CtlError> errors_;
     std::string json_;  // the open JSON object of the command's result
     std::map<const CFunctionSet*, ErrorCode> readFailures_;
+    // The pages' description of this model's settings (--json show, get, identify).
+    std::optional<SettingsDescription> description_;
+    std::string functionsJson_;
+    void Describe();
+    // Why a setting's value is not known: "" (known, or nothing to read), or an error kind.
+    std::string Reason(const CFunctionSet& item) const;
+    // Whether identification ended at a capability word that did not answer in time: the
+    // settings after it may well exist, but are not known.
+    bool WalkUnanswered() const;
+    // The described settings this model lacks because identification ended early.
+    std::vector<const SettingDescription*> MissingSettings();
 };
 
 void Ctl::Record(ErrorKind kind, const std::string& key, const std::string& message,
@@ -269,7 +372,7 @@ void Ctl::Connect() {
 void Ctl::Identify() {
     Connect();
     id_ = IdentifyModel(app_);
-    if (id_.identified) return;
+    if (id_.identified) return Describe();
     if (id_.queryResult == kLinkRefused) {
         // The direct-command routine has shown why.
         Record(ErrorKind::kRefused, "", LoadString(kIdsModelQueryFailed), kStepIdentify);
@@ -308,7 +411,12 @@ void Ctl::CheckKeysExist(const std::vector<std::pair<std::string, std::string>>&
 
 CFunctionSet& Ctl::ItemOf(const std::string& key, const std::string& where) {
     CFunctionSet* item = Model().GetFunctionSet(key);
-    // Only a model whose identification ended early lacks a key of the catalogue.
+    // Only a model whose identification ended early lacks a key of the catalogue. When a
+    // capability word got no answer the UPS may well have the setting: it is not known.
+    if (!item && WalkUnanswered())
+        Stop(ErrorKind::kNoAnswer, key,
+             where + VisibleText(key) +
+                 ": not known: the UPS did not answer a capability word while it was identified");
     if (!item)
         Stop(ErrorKind::kUnsupported, key,
              where + VisibleText(key) +
@@ -317,8 +425,49 @@ CFunctionSet& Ctl::ItemOf(const std::string& key, const std::string& where) {
     return *item;
 }
 
-void Ctl::ShowProgress(const char* what, size_t done, size_t total) {
-    if (!environment_.showProgress) return;
+bool Ctl::WalkUnanswered() const { return id_.walkResult == kLinkTimeout; }
+
+void Ctl::Describe() {
+    const std::string& c = options_.command;
+    if (!options_.json || (c != "show" && c != "get" && c != "identify")) return;
+    // Made before any setting is read, from what identification left in the model: nothing
+    // more is asked of the UPS.
+    description_ = DescribeSettings(id_.showReadStatus);
+    CFunctionSet* clock = Model().GetFunctionSet("RRTCWR");
+    CFunctionSet* log = Model().GetFunctionSet("DLOG");
+    CFunctionSet* counter = Model().GetFunctionSet("BLACRBLACW");
+    functionsJson_ =
+        std::string("{\"restore_defaults\": ") + JsonBool(CanRestoreFactorySettings(Model())) +
+        ", \"sync_clock\": " + JsonBool(clock && clock->IsWritable()) +
+        ", \"reset_log\": " + JsonBool(log && log->IsWritable()) +
+        ", \"reset_battery_counter\": " + JsonBool(counter && counter->IsWritable()) +
+        ", \"raw_command\": true}";
+}
+
+std::string Ctl::Reason(const CFunctionSet& item) const {
+    if (item.IsValueKnown()) return {};
+    auto failure = readFailures_.find(&item);
+    if (failure != readFailures_.end()) return KindName(KindOfLinkCode(failure->second));
+    if (!item.IsSupported()) return KindName(ErrorKind::kUnsupported);
+    return {};
+}
+
+std::vector<const SettingDescription*> Ctl::MissingSettings() {
+    std::vector<const SettingDescription*> missing;
+    if (!description_) return missing;
+    for (const auto& setting : description_->settings)
+        if (!Model().GetFunctionSet(setting.key)) missing.push_back(&setting);
+    return missing;
+}
+
+void Ctl::ShowProgress(const char* what, const char* step, size_t done, size_t total) {
+    if (options_.json) {
+        // One object a line, so that a front end follows a long read as it goes.
+        err_ << "{\"progress\": {\"step\": " << JsonString(step) << ", \"done\": " << done
+             << ", \"total\": " << total << "}}" << std::endl;
+        return;
+    }
+    if (!environment_.showProgress || done >= total) return;
     err_ << "\r" << what << " " << done + 1 << "/" << total << std::flush;
     progressShown_ = true;
 }
@@ -330,10 +479,10 @@ void Ctl::EndProgress() {
 }
 
 template <typename F>
-void Ctl::WithProgress(const char* what, size_t& at, F&& work) {
-    Model().SetProgress([this, what, &at](size_t done, size_t total) {
+void Ctl::WithProgress(const char* what, const char* step, size_t total, size_t& at, F&& work) {
+    Model().SetProgress([this, what, step, &at](size_t done, size_t all) {
         at = done;
-        ShowProgress(what, done, total);
+        ShowProgress(what, step, done, all);
     });
     try {
         work();
@@ -343,6 +492,8 @@ void Ctl::WithProgress(const char* what, size_t& at, F&& work) {
         throw;
     }
     Model().SetProgress(nullptr);
+    // The step has gone through every setting.
+    if (options_.json) ShowProgress(what, step, total, total);
     EndProgress();
 }
 
@@ -350,7 +501,8 @@ int Ctl::ReadItems(const std::vector<CFunctionSet*>& items, const char* step) {
     size_t at = 0;
     std::vector<CUPSModel::ItemResult> failed;
     try {
-        WithProgress("Reading settings", at, [&] { Model().ReadItems(items, &failed); });
+        WithProgress("Reading settings", step, items.size(), at,
+                     [&] { Model().ReadItems(items, &failed); });
     } catch (ErrorCode code) {
         return LinkFailure(code, step, at < items.size() ? items[at] : nullptr);
     }
@@ -398,7 +550,8 @@ int Ctl::WriteAndCheck(std::vector<Change>& changes) {
     std::vector<CUPSModel::ItemResult> results;
     int status = 0;
     try {
-        WithProgress("Writing settings", at, [&] { Model().WriteItems(toWrite, &results); });
+        WithProgress("Writing settings", kStepWrite, toWrite.size(), at,
+                     [&] { Model().WriteItems(toWrite, &results); });
     } catch (ErrorCode code) {
         status = LinkFailure(code, kStepWrite, at < toWrite.size() ? toWrite[at] : nullptr);
     }
@@ -448,9 +601,40 @@ void Ctl::PrintHeader(std::ostream& out) {
 }
 
 std::string Ctl::HeaderJson() {
-    return "{\"port\": " + JsonString(theConnection ? theConnection->GetPortName() : "") +
-           ", \"model\": " + JsonString(id_.modelText) +
-           ", \"firmware\": " + JsonString(id_.firmwareText);
+    std::string json = "{\"port\": " +
+                       JsonString(theConnection ? theConnection->GetPortName() : "") +
+                       ", \"model\": " + JsonString(id_.modelText) +
+                       ", \"firmware\": " + JsonString(id_.firmwareText);
+    if (description_) {
+        json += ",\n \"functions\": " + functionsJson_ + ",\n \"pages\": [";
+        const auto& pages = description_->pages;
+        for (size_t i = 0; i < pages.size(); ++i) {
+            json += (i ? ", " : "") + PageJson(pages[i]);
+        }
+        json += "],\n \"page_actions\": [";
+        const auto& actions = description_->actions;
+        for (size_t i = 0; i < actions.size(); ++i)
+            json += std::string(i ? ",\n  " : "\n  ") + "{\"name\": " +
+                    JsonString(actions[i].name) + ", \"page\": " +
+                    PageJson(pages[actions[i].page]) + ", \"place\": " +
+                    std::to_string(actions[i].place) + ", \"row\": " +
+                    JsonString(actions[i].row) + ", \"input\": " + InputJson(actions[i].input) +
+                    "}";
+        json += "]";
+    }
+    return json;
+}
+
+std::string Ctl::DescriptionJson(const std::string& key, bool enabled) {
+    if (!description_) return {};
+    const SettingDescription* d = description_->Find(key);
+    if (!d)
+        return ", \"page\": null, \"place\": null, \"row\": \"\", \"part_of\": \"\", "
+               "\"enabled\": false, \"input\": null";
+    return ", \"page\": " + PageJson(description_->pages[d->page]) +
+           ", \"place\": " + std::to_string(d->place) + ", \"row\": " + JsonString(d->row) +
+           ", \"part_of\": " + JsonString(d->partOf) +
+           ", \"enabled\": " + JsonBool(enabled && d->enabled) + ", \"input\": " + InputJson(d->input);
 }
 
 std::string Ctl::ItemJson(const ItemView& view) {
@@ -463,7 +647,9 @@ std::string Ctl::ItemJson(const ItemView& view) {
            ", \"writable\": " + JsonBool(item.IsWritable()) +
            ", \"savable\": " + JsonBool(item.IsSavable()) +
            ", \"note\": " + JsonString(item.GetSupportNote()) +
-           ", \"known\": " + JsonBool(view.shown.known) + view.extraJson + "}";
+           ", \"known\": " + JsonBool(view.shown.known) +
+           ", \"reason\": " + JsonString(view.shown.known ? std::string() : Reason(item)) +
+           DescriptionJson(item.GetKey(), true) + view.extraJson + "}";
 }
 
 std::vector<ItemView> Ctl::Views(const std::vector<CFunctionSet*>& items) {
@@ -478,6 +664,9 @@ void Ctl::PrintItems(const std::vector<ItemView>& views, const std::string& more
         out << HeaderJson() << ",\n \"items\": [";
         for (size_t i = 0; i < views.size(); ++i)
             out << (i ? ",\n  " : "\n  ") << ItemJson(views[i]);
+        if (options_.command == "show")
+            for (const SettingDescription* missing : MissingSettings())
+                out << (views.empty() ? "\n  " : ",\n  ") << MissingJson(*missing);
         out << "]" << moreJson;
         json_ = out.str();
         return;
@@ -515,6 +704,16 @@ void Ctl::PrintItems(const std::vector<ItemView>& views, const std::string& more
         out << "\n";
     }
     out_ << out.str();
+}
+
+std::string Ctl::MissingJson(const SettingDescription& setting) {
+    CFunctionSet* item = nullptr;
+    (void)item;
+    return "{\"key\": " + JsonString(setting.key) + ", \"label\": \"\", \"value\": \"\", \"text\": \"\", "
+           "\"readable\": false, \"writable\": false, \"savable\": false, \"note\": \"\", "
+           "\"known\": false, \"reason\": " +
+           JsonString(KindName(WalkUnanswered() ? ErrorKind::kNoAnswer : ErrorKind::kUnsupported)) +
+           DescriptionJson(setting.key, false) + "}";
 }
 
 void Ctl::FinishJson(int status) {
@@ -592,7 +791,16 @@ int Ctl::Show() {
     const std::vector<CFunctionSet*> items = AllItems();
     ReadItemsOrStop(items, kStepRead);
     PrintItems(Views(items));
-    return ReportUnread(items) ? kExitLinkFailure : kExitOk;
+    const bool unread = ReportUnread(items);
+    return ReportUnanswered() || unread ? kExitLinkFailure : kExitOk;
+}
+
+bool Ctl::ReportUnanswered() {
+    if (!WalkUnanswered()) return false;
+    Fail(ErrorKind::kNoAnswer, "",
+         "the UPS did not answer a capability word while it was identified: the settings after "
+         "it are not known (run the command again)");
+    return true;
 }
 
 int Ctl::Get() {
@@ -747,7 +955,12 @@ int Ctl::Save() {
     const std::string& path = options_.arguments[0];
     Identify();
     ReadItemsOrStop(AllItems(), kStepRead);
-    SettingsSave save = SaveSettingsFile(Model(), path);
+    // "-": the file goes to standard output (in the JSON object with --json), for a front end
+    // that hands it on, such as a browser's download.
+    const bool toOutput = path == "-";
+    std::string content;
+    SettingsSave save =
+        toOutput ? SettingsFileText(Model(), content) : SaveSettingsFile(Model(), path);
     int status = kExitOk;
     if (!save.leftOut.empty()) {
         const std::string message =
@@ -766,7 +979,12 @@ int Ctl::Save() {
         Stop(ErrorKind::kFileWriteFailed, "",
              LoadString(kIdsFileSaveFailed) + ": " + VisibleText(path) + ": " +
                  DescribeFileProblem(save.file));
-    if (options_.json && status != kExitOk)
+    if (toOutput && options_.json)
+        json_ = "{\"file\": \"-\", \"saved\": " + std::to_string(save.lines) +
+                ", \"content\": " + JsonString(content);
+    else if (toOutput)
+        out_ << content;
+    else if (options_.json && status != kExitOk)
         json_ = "{\"file\": " + JsonString(path) + ", \"saved\": " + std::to_string(save.lines);
     else
         out_ << "saved " << save.lines << " settings to " << VisibleText(path) << "\n";
@@ -983,9 +1201,101 @@ int Ctl::Send() {
     return refused ? kExitRefused : kExitOk;
 }
 
+// The window's texts that another front end shows too, by a stable name: the main window's
+// controls (without their mnemonics) and messages of the string table, as the window has them.
+struct NamedText {
+    const char* name;
+    int controlId;  // of the main window's template; 0: a string id follows
+    int stringId;
+};
+// clang-format off
+constexpr NamedText kFrontEndTexts[] = {
+    {"connection", 1123, 0},            {"auto_connect", 1000, 0},
+    {"port", 1301, 0},                  {"model", 1302, 0},
+    {"load_file", 1005, 0},             {"save_file", 1004, 0},
+    {"reload", 1007, 0},                {"restore", 1008, 0},
+    {"save_to_ups", 1009, 0},
+    {"not_connected", 0, kIdsNotConnected},
+    {"not_read", 0, kIdsValueNotRead},
+    {"settings_not_read", 0, kIdsSettingsNotRead},
+    {"status_connecting", 0, kIdsStatusConnecting},
+    {"status_reading", 0, kIdsStatusReading},
+    {"status_writing", 0, kIdsStatusWriting},
+    {"status_restoring", 0, kIdsStatusRestoring},
+    {"progress_reading", 0, kIdsProgressReading},
+    {"progress_writing", 0, kIdsProgressWriting},
+    {"confirm_write_caption", 0, kIdsConfirmWriteCaption},
+    {"confirm_write", 0, kIdsConfirmWrite},
+    {"confirm_write_only_caption", 0, kIdsConfirmWriteOnlyCaption},
+    {"confirm_write_only", 0, kIdsConfirmWriteOnly},
+    {"confirm_restore_caption", 0, kIdsConfirmDefaultCaption},
+    {"confirm_restore", 0, kIdsConfirmDefault},
+    {"confirm_battery_counter_reset", 0, kIdsConfirmBatteryCounterReset},
+    {"confirm_log_reset", 0, kIdsConfirmLogReset},
+    {"restore_failed", 0, kIdsRestoreFailed},
+    {"ups_not_found", 0, kIdsUpsNotFound},
+    {"ups_unsupported", 0, kIdsUpsUnsupported},
+    {"link_lost", 0, kIdsLinkLost},
+    {"read_error", 0, kIdsUpsReadError},
+    {"write_error", 0, kIdsUpsWriteError},
+    {"invalid_value", 0, kIdsInvalidValue},
+    {"setting_value_invalid", 0, kIdsSettingValueInvalid},
+    {"file_read_failed", 0, kIdsFileReadFailed},
+    {"file_save_failed", 0, kIdsFileSaveFailed},
+    {"settings_left_out", 0, kIdsSettingsLeftOut},
+    {"nothing_to_save", 0, kIdsNothingToSave},
+    {"file_lines_not_used", 0, kIdsFileLinesNotUsed},
+    {"file_line_unknown_key", 0, kIdsFileLineUnknownKey},
+    {"file_line_not_settable", 0, kIdsFileLineNotSettable},
+    {"file_line_invalid_text", 0, kIdsFileLineInvalidText},
+    {"file_line_rejected", 0, kIdsFileLineRejected},
+    {"file_lines_more", 0, kIdsFileLinesMore},
+    {"command_too_long", 0, kIdsCommandTooLong},
+    {"command_send_error_caption", 0, kIdsCommandSendErrorCaption},
+    {"label_and_text", 0, kIdsLabelAndText},
+    {"setting_file_filter", 0, kIdsSettingFileFilter},
+};
+// clang-format on
+
+int Ctl::Texts() {
+    const DialogTemplate* main = FindDialogTemplate(kIddMain);
+    std::ostringstream out;
+    const Language language = CurrentLanguage();
+    out << "{\"language\": "
+        << JsonString(language == Language::Japanese  ? "ja"
+                      : language == Language::Chinese ? "zh_CN"
+                                                      : "en")
+        << ", \"texts\": {";
+    bool first = true;
+    for (const NamedText& t : kFrontEndTexts) {
+        std::string text;
+        if (t.controlId) {
+            const DialogControl* control = main ? main->Find(t.controlId) : nullptr;
+            if (!control) continue;
+            text = StripMnemonicText(control->text.In(language));
+        } else {
+            text = LoadString(t.stringId);
+        }
+        out << (first ? "\n  " : ",\n  ") << JsonString(t.name) << ": " << JsonString(text);
+        first = false;
+    }
+    out << "}";
+    if (options_.json) {
+        json_ = out.str();
+    } else {
+        for (const NamedText& t : kFrontEndTexts) {
+            std::string text = t.controlId ? StripMnemonicText(main->Find(t.controlId)->text.In(language))
+                                           : LoadString(t.stringId);
+            out_ << t.name << ": " << VisibleLines(text) << "\n";
+        }
+    }
+    return kExitOk;
+}
+
 int Ctl::Dispatch() {
     const std::string& c = options_.command;
     if (c == "ports") return Ports();
+    if (c == "texts") return Texts();
     if (c == "identify") return IdentifyCommand();
     if (c == "show") return Show();
     if (c == "get") return Get();
@@ -1028,7 +1338,7 @@ int Ctl::Run() {
 int RunCtl(const CtlOptions& options, const CtlEnvironment& environment) {
     std::ostream& out = environment.out ? *environment.out : std::cout;
     std::ostream& err = environment.err ? *environment.err : std::cerr;
-    TerminalNotifier notifier(options.yes, err);
+    TerminalNotifier notifier(options.yes, err, options.json);
     ScopedNotifier scoped(&notifier);
     Ctl ctl(options, environment, notifier, out, err);
     const int status = ctl.Run();

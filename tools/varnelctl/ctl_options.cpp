@@ -6,6 +6,7 @@ namespace varnel::ctl {
 namespace {
 
 const std::set<std::string> kCommands = {"ports",
+                                         "texts",
                                          "identify",
                                          "show",
                                          "get",
@@ -178,6 +179,8 @@ std::string CtlUsage() {
            "\n"
            "Commands:\n"
            "  ports                        what the connect step would try\n"
+           "  texts                        the window's texts another front end shows (buttons,\n"
+           "                               messages) in the language in force; no UPS needed\n"
            "  identify                     connect; port, model, firmware, capability words\n"
            "  show                         read and show every setting\n"
            "  get KEY...                   read and show the named settings\n"
@@ -186,7 +189,9 @@ std::string CtlUsage() {
            "                               read back what was written; --check only compares;\n"
            "                               --file takes KEY,VALUE lines from a settings file\n"
            "  save FILE                    read every setting and write the settings file;\n"
-           "                               settings that could not be read are left out\n"
+           "                               settings that could not be read are left out;\n"
+           "                               FILE \"-\": the file's text on standard output (with\n"
+           "                               --json: in the object's \"file\")\n"
            "  load FILE [--write]          compare a settings file (or a pipe) with the UPS;\n"
            "                               with --write, write the differences\n"
            "  sync-clock                   set the UPS clock to this PC's local time\n"

@@ -17,7 +17,11 @@ int main(int argc, char** argv) {
     CtlOptions options;
     std::string error;
     if (!ParseCtlOptions(args, options, error)) {
-        std::fprintf(stderr, "varnelctl: %s\n\n%s", error.c_str(), CtlUsage().c_str());
+        if (!WantsJson(args))
+            std::fprintf(stderr, "varnelctl: %s\n\n%s", error.c_str(), CtlUsage().c_str());
+        else
+            std::fprintf(stderr, "{\"message\": {\"text\": %s, \"caption\": \"\"}}\n",
+                         JsonString(error).c_str());
         if (WantsJson(args))
             std::printf("{\"errors\": %s}\n",
                         ErrorsJson({{ErrorKind::kUsage, "", "", error}}, kExitUsage).c_str());

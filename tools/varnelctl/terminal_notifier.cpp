@@ -5,13 +5,21 @@
 #include <iostream>
 
 #include "base/text.h"
+#include "tools/varnelctl/json.h"
 
 namespace varnel::ctl {
 
 // Messages quote keys, values and answers: their control characters (and a NUL, which would end
 // the text) are shown as escapes; the message's own line breaks stay.
+void TerminalNotifier::JsonLine(const char* kind, const std::string& text,
+                                const std::string& caption) {
+    err_ << "{\"" << kind << "\": {\"text\": " << JsonString(text)
+         << ", \"caption\": " << JsonString(caption) << "}}" << std::endl;
+}
+
 void TerminalNotifier::ShowError(const std::string& text, const std::string& caption) {
     errors_.push_back(text);
+    if (json_) return JsonLine("message", text, caption);
     err_ << "varnelctl: ";
     if (!caption.empty()) err_ << VisibleLines(caption) << ": ";
     err_ << VisibleLines(text) << std::endl;
@@ -23,8 +31,12 @@ bool TerminalNotifier::Ask(const std::string& text, const std::string& caption) 
         unanswered_ = true;
         return false;
     }
-    if (!caption.empty()) err_ << VisibleLines(caption) << "\n";
-    err_ << VisibleLines(text) << "\nContinue? [y/N] " << std::flush;
+    if (json_) {
+        JsonLine("question", text, caption);
+    } else {
+        if (!caption.empty()) err_ << VisibleLines(caption) << "\n";
+        err_ << VisibleLines(text) << "\nContinue? [y/N] " << std::flush;
+    }
     std::string line;
     if (!std::getline(std::cin, line)) return false;
     return line == "y" || line == "Y" || line == "yes" || line == "YES" || line == "Yes";

@@ -13,8 +13,10 @@ namespace varnel::ctl {
 
 class TerminalNotifier : public Notifier {
 public:
-    // Messages go to `err` (standard error in the program).
-    TerminalNotifier(bool assumeYes, std::ostream& err) : assumeYes_(assumeYes), err_(err) {}
+    // Messages go to `err` (standard error in the program); with `json` each as one JSON object
+    // a line ({"message": {"text", "caption"}}), so that standard error carries JSON only.
+    TerminalNotifier(bool assumeYes, std::ostream& err, bool json = false)
+        : assumeYes_(assumeYes), json_(json), err_(err) {}
 
     void ShowError(const std::string& text, const std::string& caption = {}) override;
     Answer AskYesNo(const std::string& text, const std::string& caption) override;
@@ -29,7 +31,10 @@ public:
 private:
     bool Ask(const std::string& text, const std::string& caption);
 
+    void JsonLine(const char* kind, const std::string& text, const std::string& caption);
+
     bool assumeYes_;
+    bool json_;
     std::ostream& err_;
     bool unanswered_ = false;
     std::vector<std::string> errors_;
