@@ -7,7 +7,8 @@ cockpit.locale({
     "Setting": [null, "設定"],
     "Value now": [null, "現在の値"],
     "Value to write": [null, "書き込む値"],
-    "Changes to write": [null, "書き込む変更"],
+    "No setting differs from the UPS: nothing to write.": [null, "UPS と異なる設定はありません。書き込むものはありません。"],
+    "Firmware": [null, "ファームウェア"],
     "UPS settings": [null, "UPS の設定"],
     "Working…": [null, "処理中…"],
     "Written": [null, "書き込みました"],
@@ -22,9 +23,5 @@ cockpit.locale({
     "Administrative access is off: turn it on with the button at the top of the console, or have your account added to the group dialout.": [null, "管理者アクセスがオフです。コンソール上部のボタンでオンにするか、アカウントを dialout グループに追加してもらってください。"],
     "Your account may not open the UPS port: turn on administrative access, or have your account added to the group dialout (serial) or use the udev rule of the package (USB).": [null, "このアカウントは UPS のポートを開けません。管理者アクセスをオンにするか、アカウントを dialout グループに追加してもらうか (シリアル)、パッケージの udev ルールを使ってください (USB)。"],
     "Values from $0 are in the inputs; review them, then save them to the UPS.": [null, "$0 の値を入力欄に読み込みました。確認してから UPS に保存してください。"],
-    "Lines not used": [null, "使われなかった行"],
-    "Line $0": [null, "$0 行目"],
-    "Answer": [null, "応答"],
-    "Done": [null, "完了"],
     "Written: $0": [null, "書き込みました: $0"]
 });

@@ -7,7 +7,8 @@ cockpit.locale({
     "Setting": [null, "设置"],
     "Value now": [null, "当前值"],
     "Value to write": [null, "要写入的值"],
-    "Changes to write": [null, "要写入的更改"],
+    "No setting differs from the UPS: nothing to write.": [null, "没有与 UPS 不同的设置:无需写入。"],
+    "Firmware": [null, "固件"],
     "UPS settings": [null, "UPS 设置"],
     "Working…": [null, "正在处理…"],
     "Written": [null, "已写入"],
@@ -22,9 +23,5 @@ cockpit.locale({
     "Administrative access is off: turn it on with the button at the top of the console, or have your account added to the group dialout.": [null, "管理员权限已关闭:请用控制台顶部的按钮打开,或请管理员把您的帐户加入 dialout 组。"],
     "Your account may not open the UPS port: turn on administrative access, or have your account added to the group dialout (serial) or use the udev rule of the package (USB).": [null, "您的帐户无法打开 UPS 端口:请打开管理员权限,或把帐户加入 dialout 组(串口),或使用软件包的 udev 规则(USB)。"],
     "Values from $0 are in the inputs; review them, then save them to the UPS.": [null, "$0 中的值已填入输入框;请检查后保存到 UPS。"],
-    "Lines not used": [null, "未使用的行"],
-    "Line $0": [null, "第 $0 行"],
-    "Answer": [null, "应答"],
-    "Done": [null, "完成"],
     "Written: $0": [null, "已写入: $0"]
 });

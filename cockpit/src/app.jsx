@@ -11,7 +11,7 @@ import {
 } from '@patternfly/react-core';
 
 import { languageOf, runVarnelctl } from './varnelctl.js';
-import { SettingRow, displayText, inputId, rowLabel } from './inputs.jsx';
+import { SettingRow, chosenOption, format, inputId, rowLabel } from './inputs.jsx';
 import { makeTexts, pageText } from './texts.js';
 
 const language = languageOf(cockpit.language);
@@ -19,6 +19,20 @@ const language = languageOf(cockpit.language);
 // Kinds of error after which the UPS cannot be trusted to be there: Save to UPS waits for a new
 // connect.
 const lostKinds = new Set(['link_lost', 'no_answer', 'link_failure', 'no_ups']);
+
+// The display text of a protocol value of this item: the option's text for a list, else the value.
+function displayText(item, value, valueOfKey) {
+    if (value === null || value === undefined) return '';
+    const input = item.input || {};
+    if (input.kind === 'choice') {
+        const options = input.options || [];
+        const i = options.some(o => o.sets)
+            ? chosenOption(input, k => (k === item.key ? value : valueOfKey(k)), item.key)
+            : options.findIndex(o => o.value === value);
+        if (i >= 0) return options[i].text;
+    }
+    return value;
+}
 
 function itemsByKey(items) {
     const map = {};
@@ -66,10 +80,11 @@ export function App() {
     const byKey = useMemo(() => itemsByKey(items), [items]);
     const port = ups ? ups.port : (portField || '');
 
-    const valueOf = useCallback(item => {
-        if (Object.prototype.hasOwnProperty.call(edits, item.key)) return edits[item.key];
-        return item.known ? item.value : undefined;
-    }, [edits]);
+    const valueOfKey = useCallback(key => {
+        if (Object.prototype.hasOwnProperty.call(edits, key)) return edits[key];
+        const item = byKey[key];
+        return item && item.known ? item.value : undefined;
+    }, [edits, byKey]);
 
     const addAlert = useCallback((variant, title, lines) => {
         const id = ++alertId.current;
@@ -89,7 +104,14 @@ export function App() {
             addAlert('danger', run.lines.filter(l => l.trim()).join('\n') || pageText.couldNotRun(), []);
             return;
         }
+        const notRead = errors.filter(e => e.kind === 'not_read' && e.key);
+        if (notRead.length) {
+            const names = notRead.map(e => (table[e.key] ? rowLabel(table[e.key]) : e.key)).join(', ');
+            const [first, ...rest] = format(T.settingsNotRead, names).split('\n');
+            addAlert('warning', first, rest.filter(l => l.trim()));
+        }
         for (const error of errors) {
+            if (error.kind === 'not_read' && error.key) continue;
             const item = error.key && table[error.key];
             const title = item ? rowLabel(item) + ': ' + error.message : error.message;
             const lines = [];
@@ -97,19 +119,19 @@ export function App() {
                 if (superuser !== 'root' && /denied|permission|権限|权限/i.test(error.message))
                     lines.push(superuser === 'none' ? pageText.adminHint() : pageText.deviceHint());
             }
-            addAlert(error.kind === 'not_read' ? 'warning' : 'danger', title, lines);
+            addAlert('danger', title, lines);
         }
         if (errors.some(e => lostKinds.has(e.kind))) setLost(true);
-    }, [addAlert, byKey, superuser]);
+    }, [addAlert, byKey, superuser, T]);
 
     const progress = useCallback(p => {
-        const label = p.step === 'write' ? T.writing : p.step === 'read back' ? T.readingBack : T.reading;
-        setBusy({ label, done: p.done, total: p.total });
+        const pattern = p.step === 'write' ? T.progressWriting : T.progressReading;
+        setBusy({ label: format(pattern, p.done, p.total), done: p.done, total: p.total });
     }, [T]);
 
     // Auto Connect: varnelctl's own search (or the port typed), then every setting read.
     const connect = useCallback(async (typedPort) => {
-        setBusy({ label: T.reading, done: 0, total: 0 });
+        setBusy({ label: T.connecting, done: 0, total: 0 });
         setAlerts([]);
         setInvalid({});
         setResults({});
@@ -148,11 +170,11 @@ export function App() {
         setInvalid({});
         setResults({});
         if (keys.length === 0) {
-            addAlert('info', T.noChange);
+            addAlert('info', pageText.noChange());
             return;
         }
         const assignments = keys.map(key => key + '=' + edits[key]);
-        setBusy({ label: T.reading, done: 0, total: 0 });
+        setBusy({ label: format(T.progressReading, 0, keys.length), done: 0, total: 0 });
         const run = await runVarnelctl(['--yes', 'set', '--check', '--', ...assignments],
                                        { language, port, onProgress: progress });
         setBusy(null);
@@ -175,11 +197,24 @@ export function App() {
                 .filter(i => i.result === 'would_write' || (i.readable === false && keys.includes(i.key)))
                 .map(i => ({ key: i.key, item: byKey[i.key] || i, before: i.before, wanted: i.wanted ?? edits[i.key] }));
         if (changes.length === 0) {
-            addAlert('info', T.noChange);
+            addAlert('info', pageText.noChange());
             return;
         }
-        const writeOnly = changes.some(c => (byKey[c.key] || {}).readable === false);
-        setReview({ changes, writeOnly });
+        // Settings the UPS cannot report back: the window asks whether to leave them out.
+        const writeOnly = changes.filter(c => (byKey[c.key] || {}).readable === false);
+        if (writeOnly.length) {
+            setQuestion({
+                title: T.confirmWriteOnlyCaption,
+                text: format(T.confirmWriteOnly, writeOnly.map(c => rowLabel(c.item)).join(', ')),
+                onYes: () => {
+                    const rest = changes.filter(c => !writeOnly.includes(c));
+                    if (rest.length) setReview({ changes: rest });
+                },
+                onNo: () => setReview({ changes }),
+            });
+            return;
+        }
+        setReview({ changes });
     };
 
     const answer = yes => {
@@ -195,7 +230,7 @@ export function App() {
         const changes = review.changes;
         setReview(null);
         const assignments = changes.map(c => c.key + '=' + c.wanted);
-        setBusy({ label: T.writing, done: 0, total: changes.length });
+        setBusy({ label: format(T.progressWriting, 0, changes.length), done: 0, total: changes.length });
         const run = await runVarnelctl(['--yes', 'set', '--', ...assignments],
                                        { language, port, onProgress: progress });
         setBusy(null);
@@ -217,7 +252,8 @@ export function App() {
             return next;
         });
         if (run.status !== 0) reportFailure(run);
-        else addAlert('success', pageText.writtenCount((result.written || []).map(k => rowLabel(byKey[k] || { key: k })).join(', ')));
+        else if ((result.written || []).length)
+            addAlert('success', pageText.writtenCount((result.written || []).map(k => rowLabel(byKey[k] || { key: k })).join(', ')));
     };
 
     // Shows the page and the input of a setting.
@@ -231,11 +267,11 @@ export function App() {
     };
 
     const saveFile = async () => {
-        setBusy({ label: T.reading, done: 0, total: 0 });
+        setBusy({ label: format(T.progressReading, 0, items.length), done: 0, total: 0 });
         const run = await runVarnelctl(['save', '-'], { language, port, onProgress: progress });
         setBusy(null);
-        if (run.result && typeof run.result.file === 'string') {
-            const blob = new Blob([run.result.file], { type: 'application/octet-stream' });
+        if (run.status === 0 && run.result && typeof run.result.content === 'string') {
+            const blob = new Blob([run.result.content], { type: 'application/octet-stream' });
             const link = document.createElement('a');
             const name = (ups && ups.model ? ups.model.replace(/[^A-Za-z0-9_.-]/g, '_') : 'ups') + '.dat';
             link.href = URL.createObjectURL(blob);
@@ -250,7 +286,7 @@ export function App() {
 
     const loadFile = async file => {
         const content = await file.text();
-        setBusy({ label: T.reading, done: 0, total: 0 });
+        setBusy({ label: format(T.progressReading, 0, items.length), done: 0, total: 0 });
         const run = await runVarnelctl(['load', '/dev/stdin'],
                                        { language, port, input: content, onProgress: progress });
         setBusy(null);
@@ -263,10 +299,24 @@ export function App() {
         }
         if (Object.keys(taken).length) setEdits(e => ({ ...e, ...taken }));
         if (problems.length) {
-            addAlert('warning', pageText.unusableLines() + ': ' + file.name,
-                     problems.map(p => pageText.line(p.line) + ': ' + (p.key || '') +
-                                       (p.value !== undefined && p.value !== '' ? ',' + p.value : '') +
-                                       ' — ' + p.problem));
+            // Each line as the window names it, after the kind varnelctl gives the same line.
+            const kinds = {};
+            for (const e of result.errors || []) {
+                const m = /line (\d+)/.exec(e.message || '');
+                if (m) kinds[m[1]] = e.kind;
+            }
+            const lines = problems.map(p => {
+                const item = byKey[p.key];
+                const name = item ? rowLabel(item) : p.key;
+                switch (kinds[p.line]) {
+                case 'unknown_key': return format(T.lineUnknownKey, p.line, p.key);
+                case 'not_writable': case 'action_key': return format(T.lineNotSettable, p.line, name);
+                case 'invalid_text': return format(T.lineInvalidText, p.line, name);
+                default: return format(T.lineRejected, p.line, name, p.value);
+                }
+            });
+            const [first, ...rest] = format(T.fileLinesNotUsed, lines.join('\n')).split('\n');
+            addAlert('warning', first, rest.filter(l => l.trim()));
         }
         if (run.status !== 0 && !(problems.length && (result.errors || []).every(e => e.kind === 'invalid_value' || e.kind === 'unknown_key')))
             reportFailure(run);
@@ -287,8 +337,8 @@ export function App() {
                 reportFailure(run);
                 return argument !== undefined ? '' : undefined;
             }
-            const answer = run.result ? (run.result.answer ?? run.result.message ?? '') : run.lines.join('\n').trim();
-            if (argument !== undefined) return answer;
+            const answer = run.result ? (run.result.answer ?? '') : run.lines.join('\n').trim();
+            if (argument !== undefined || !item.key) return answer;
             setResults(r => ({ ...r, [item.key]: pageText.results.written() }));
             // The row shows the state the UPS reports afterwards.
             const again = await runVarnelctl(['get', item.key], { language, port });
@@ -297,15 +347,18 @@ export function App() {
             return undefined;
         };
         if (input.confirm) {
-            return new Promise(resolve => setQuestion({ text: input.confirm, onYes: () => go().then(resolve), onNo: () => resolve(undefined) }));
+            return new Promise(resolve => setQuestion({
+                title: rowLabel(item), text: input.confirm, onYes: () => go().then(resolve), onNo: () => resolve(undefined),
+            }));
         }
         return go();
     };
 
     const restore = () => setQuestion({
+        title: T.confirmRestoreCaption,
         text: T.confirmRestore,
         onYes: async () => {
-            setBusy({ label: T.writing, done: 0, total: 0 });
+            setBusy({ label: T.restoring, done: 0, total: 0 });
             const run = await runVarnelctl(['--yes', 'restore-defaults'], { language, port, onProgress: progress });
             setBusy(null);
             if (run.result && run.result.items) {
@@ -321,7 +374,10 @@ export function App() {
     const locked = busy !== null;
     const connected = ups !== null;
 
-    const rowsOf = pageId => items
+    // The rows of a page in the window's order: its settings (but those set through another
+    // setting's row) and its actions that are no setting (the raw command).
+    const pageActions = ((ups && ups.page_actions) || []).map(a => ({ ...a, key: 'action-' + a.name, enabled: true }));
+    const rowsOf = pageId => [...items.filter(i => i.input && !i.part_of), ...pageActions]
             .filter(i => (i.page ? i.page.id : null) === pageId)
             .sort((a, b) => (a.place ?? 0) - (b.place ?? 0));
     const resultText = key => {
@@ -332,10 +388,14 @@ export function App() {
     const renderRows = list => (
         <Form isHorizontal onSubmit={e => e.preventDefault()} className="varnel-form">
             {list.map(item => (
-                <SettingRow key={item.key} item={item} value={valueOf(item)} texts={T}
-                            onChange={v => {
-                                setEdits(e => ({ ...e, [item.key]: v }));
-                                setInvalid(i => { const n = { ...i }; delete n[item.key]; return n });
+                <SettingRow key={item.key} item={item} valueOfKey={valueOfKey} texts={T}
+                            setValues={values => {
+                                setEdits(e => ({ ...e, ...values }));
+                                setInvalid(i => {
+                                    const n = { ...i };
+                                    for (const k of Object.keys(values)) delete n[k];
+                                    return n;
+                                });
                             }}
                             invalid={invalid[item.key]} message={resultText(item.key)}
                             locked={locked} onAction={action} />
@@ -376,7 +436,7 @@ export function App() {
                             <DescriptionListDescription id="varnel-ups-model">{ups.model}</DescriptionListDescription>
                         </DescriptionListGroup>
                         <DescriptionListGroup>
-                            <DescriptionListTerm>{T.firmware}</DescriptionListTerm>
+                            <DescriptionListTerm>{pageText.firmware()}</DescriptionListTerm>
                             <DescriptionListDescription id="varnel-ups-firmware">{ups.firmware}</DescriptionListDescription>
                         </DescriptionListGroup>
                     </DescriptionList>
@@ -444,15 +504,14 @@ export function App() {
             </PageSection>
             {/* The dialogs stay mounted: PatternFly's Modal gives the page back to screen readers
                 only when it is closed, not when it is removed. */}
-            <Modal variant={ModalVariant.medium} isOpen={review !== null} title={pageText.reviewTitle()}
+            <Modal variant={ModalVariant.medium} isOpen={review !== null} title={T.confirmWriteCaption}
                    onClose={() => setReview(null)}
                    actions={[
                        <Button key="write" variant="primary" onClick={write}>{pageText.write()}</Button>,
                        <Button key="cancel" variant="link" onClick={() => setReview(null)}>{pageText.cancel()}</Button>,
                    ]}>
-                {review && review.writeOnly && <p className="varnel-question">{T.writeOnlyQuestion}</p>}
                 {review && (
-                    <table className="pf-c-table pf-m-compact pf-m-grid-md">
+                    <table className="varnel-changes">
                         <thead>
                             <tr>
                                 <th scope="col">{pageText.setting()}</th>
@@ -464,22 +523,24 @@ export function App() {
                             {review.changes.map(c => (
                                 <tr key={c.key}>
                                     <td>{rowLabel(c.item)}</td>
-                                    <td>{c.before === null || c.before === undefined ? T.notRead : displayText(c.item, c.before)}</td>
-                                    <td>{displayText(c.item, c.wanted)}</td>
+                                    <td>{c.before === null || c.before === undefined ? T.notRead : displayText(c.item, c.before, valueOfKey)}</td>
+                                    <td>{displayText(c.item, c.wanted, valueOfKey)}</td>
                                 </tr>
                             ))}
                         </tbody>
                     </table>
                 )}
             </Modal>
-            <Modal variant={ModalVariant.small} isOpen={question !== null} title={question ? question.text : ''}
+            <Modal variant={ModalVariant.small} isOpen={question !== null} title={question ? question.title : ''}
                    aria-label={question ? undefined : pageText.settings()}
                    titleIconVariant="warning"
                    onClose={() => answer(false)}
                    actions={[
                        <Button key="yes" variant="primary" onClick={() => answer(true)}>{pageText.yes()}</Button>,
                        <Button key="no" variant="link" onClick={() => answer(false)}>{pageText.no()}</Button>,
-                   ]} />
+                   ]}>
+                {question && <p className="varnel-question">{question.text}</p>}
+            </Modal>
         </Page>
     );
 }

@@ -143,8 +143,9 @@ export async function openPage(browser, cockpit, lang = 'en', downloads = null) 
     await page.setCookie({ name: 'CockpitLang', value: lang, url: cockpit.base });
     await page.evaluateOnNewDocument(l => localStorage.setItem('cockpit.lang', l), lang);
     if (downloads) {
-        const session = await page.createCDPSession();
-        await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+        const session = await browser.target().createCDPSession();
+        await session.send('Browser.setDownloadBehavior',
+                           { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
     }
     page.setDefaultTimeout(60000);
     await page.goto(cockpit.url('/cockpit/@localhost/varnel/index.html'), { waitUntil: 'domcontentloaded' });

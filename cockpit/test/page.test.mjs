@@ -77,15 +77,37 @@ async function show(pty, lang = 'en') {
     return JSON.parse(run.stdout);
 }
 
-// What an input holds: the value of an edit or a list, "1"/"0"/"" for check boxes.
+// What an input shows: the text of an edit, the chosen option's text of a list, "on"/"off"/""
+// for a check box.
 async function inputValue(page, key) {
     return page.evaluate(k => {
         const id = 'setting-' + k.replace(/[^A-Za-z0-9_-]/g, '_');
         const element = document.getElementById(id);
         if (!element) return null;
         if (element.type === 'checkbox') return element.indeterminate ? '' : element.checked ? 'on' : 'off';
+        if (element.tagName === 'SELECT') return element.selectedOptions[0]?.textContent ?? '';
         return element.value;
     }, key);
+}
+
+// What the input of a setting of `show` should show, from its description alone.
+function expectedShown(item, valuesByKey) {
+    const input = item.input;
+    switch (input.kind) {
+    case 'choice': {
+        const option = input.options.find(o => o.sets
+            ? Object.entries(o.sets).every(([k, v]) => valuesByKey[k] === v)
+            : o.value === item.value);
+        return option ? option.text : '';
+    }
+    case 'check': return item.value === input.checked ? 'on' : 'off';
+    case 'number': return input.prefix && item.value.startsWith(input.prefix) ? item.value.slice(input.prefix.length) : item.value;
+    case 'time': {
+        if (item.value === input.disabled_value) return input.units.find(u => u.value === 'disabled').text;
+        return undefined;
+    }
+    default: return item.value;
+    }
 }
 
 async function setInput(page, key, value) {
@@ -93,7 +115,8 @@ async function setInput(page, key, value) {
     const tag = await page.$eval(id, e => e.tagName);
     await showTabOf(page, key);
     if (tag === 'SELECT') {
-        await page.select(id, value);
+        const option = await page.$eval(id, (e, text) => [...e.options].find(o => o.textContent === text)?.value, value);
+        await page.select(id, option);
     } else {
         await page.focus(id);
         await page.keyboard.down('Control');
@@ -134,15 +157,15 @@ describe('reading', both, () => {
             assert.equal(await page.$eval('#varnel-ups-model', e => e.textContent), expected.model);
             assert.equal(await page.$eval('#varnel-ups-firmware', e => e.textContent), expected.firmware);
             assert.equal(await page.$eval('#varnel-ups-port', e => e.textContent), ups.pty);
+            const values = Object.fromEntries(expected.items.map(i => [i.key, i.value]));
             const shown = [];
             for (const item of expected.items) {
-                const kind = item.input ? item.input.kind : 'text';
-                if (!item.known || ['action', 'flags', 'time'].includes(kind)) continue;
-                let want = item.value;
-                if (kind === 'check') want = item.value === item.input.checked ? 'on' : 'off';
-                shown.push([item.key, await inputValue(page, item.key), want]);
+                if (!item.known || !item.input || item.part_of || !item.page) continue;
+                if (['action', 'flags'].includes(item.input.kind)) continue;
+                const want = expectedShown(item, values);
+                if (want !== undefined) shown.push([item.key, await inputValue(page, item.key), want]);
             }
-            assert.ok(shown.length > 20, `only ${shown.length} settings compared`);
+            assert.ok(shown.length > 30, `only ${shown.length} settings compared`);
             for (const [key, got, want] of shown) assert.equal(got, want, `setting ${key}`);
             assert.deepEqual(page.errors || [], []);
         }));
@@ -173,6 +196,21 @@ describe('reading', both, () => {
             const texts = await alerts(page);
             assert.ok(texts.length >= 1, 'no alert');
             assert.equal(await page.$eval(aria('Save to UPS', 'button'), b => b.disabled), true);
+        }));
+});
+
+describe('reading, what the UPS does not answer', both, () => {
+    test('a setting whose read is refused shows "Not read" and no value, and is named', () =>
+        withUps(['--profile', 'zc-4dk', '--nak', 'Rbd ?'], async ({ ups, page }) => {
+            const expected = await show(ups.pty);
+            const rbd = expected.items.find(i => i.key === 'RBD');
+            assert.equal(rbd.known, false);
+            await showTabOf(page, 'RBD');
+            assert.equal(await inputValue(page, 'RBD'), '');
+            assert.equal(await page.$eval('#setting-RBD-helper', e => e.textContent), 'Not read');
+            assert.ok((await alerts(page)).some(t => t.includes(rbd.row)), 'no alert names the setting');
+            // The others are read.
+            assert.equal(await inputValue(page, 'DBU'), expected.items.find(i => i.key === 'DBU').value);
         }));
 });
 
@@ -306,8 +344,9 @@ describe('files', both, () => {
             await idle(page);
             assert.equal(await inputValue(page, 'RBD'), '045');
             const text = (await alerts(page)).join('\n');
-            assert.match(text, new RegExp(`\\b${lines.length - 1}\\b.*NOSUCHKEY`));
-            assert.match(text, new RegExp(`\\b${lines.length}\\b.*DBU`));
+            const dbu = (await show(ups.pty)).items.find(i => i.key === 'DBU');
+            assert.match(text, new RegExp(`\\b${lines.length - 1}\\b[^\\n]*NOSUCHKEY`));
+            assert.match(text, new RegExp(`\\b${lines.length}\\b[^\\n]*${dbu.row}`));
         }));
 });
 
@@ -341,18 +380,33 @@ describe('languages and accessibility', both, () => {
                 assert.deepEqual(tabs, (expected.pages || []).map(p => p.title));
                 assert.notDeepEqual(tabs, (english.pages || []).map(p => p.title));
                 const rbd = expected.items.find(i => i.key === 'RBD');
-                await page.waitForSelector(aria(rbd.row || rbd.label));
+                await showTabOf(page, 'RBD');
+                await page.waitForSelector(aria(rbd.row));
+                const texts = JSON.parse((await rig.varnelctl(bin, ['--json', 'texts'], { LANGUAGE: lang })).stdout).texts;
+                for (const id of ['auto_connect', 'reload', 'save_to_ups', 'save_file'])
+                    await page.waitForSelector(aria(texts[id], 'button'));
+                await page.waitForSelector(aria(texts.port, 'textbox'));
+                assert.equal(await page.$eval('label[for=varnel-load-file]', l => l.textContent), texts.load_file);
             }, { lang: cookie }));
     }
 
-    test('axe finds no serious or critical violation', () =>
-        withUps(['--profile', 'zc-4dk'], async ({ page }) => {
+    test('every row has its accessible name, and axe finds no serious or critical violation', () =>
+        withUps(['--profile', 'zc-4dk'], async ({ ups, page }) => {
+            const expected = await show(ups.pty);
             const axe = fs.readFileSync(new URL('../node_modules/axe-core/axe.min.js', import.meta.url), 'utf8');
             await page.evaluate(axe);
             const tabs = await page.$$('[role=tab]');
             const found = [];
             for (let i = 0; i < Math.max(1, tabs.length); i++) {
                 if (tabs[i]) await tabs[i].click();
+                const pageId = expected.pages[i].id;
+                for (const item of expected.items) {
+                    if (!item.page || item.page.id !== pageId || item.part_of || !item.input) continue;
+                    const kind = item.input.kind;
+                    const name = kind === 'flags' ? `${item.row}: ${item.input.flags[0]}`
+                        : kind === 'action' ? `${item.row}: ${item.input.text}` : item.row;
+                    assert.ok(await page.$(aria(name)), `no input named "${name}" (${item.key})`);
+                }
                 const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
                 for (const v of result.violations)
                     if (v.impact === 'serious' || v.impact === 'critical')
