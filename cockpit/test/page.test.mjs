@@ -4,6 +4,7 @@
 // VARNEL_PAGE: the built page)
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -37,12 +38,16 @@ const slot = rig.limiter(4);
 
 // Runs fn({ups, page}) with a virtual UPS of these options and, unless `connect` is false, the
 // page connected to it.
-function withUps(args, fn, { lang = 'en', downloads = null, connect = true } = {}) {
+function withUps(args, fn, { lang = 'en', downloads = null, connect = true, ready = false } = {}) {
     return slot(async () => {
         const ups = await rig.startVups(vupsProgram, work, args);
         let page = null;
         try {
             page = connect ? await open(ups.pty, lang, downloads) : await rig.openPage(browser, cockpit, lang, downloads);
+            if (!connect && ready) {
+                await page.waitForSelector('#varnel-port');
+                await idle(page);
+            }
             return await fn({ ups, page });
         } finally {
             if (page) await page.closeContext();
@@ -200,6 +205,28 @@ describe('reading', both, () => {
 });
 
 describe('reading, what the UPS does not answer', both, () => {
+    test('a port another program holds is named, and nothing is shown as read', () =>
+        withUps(['--profile', 'zc-4dk'], async ({ ups, page }) => {
+            // flock(1) takes the lock varnelctl takes on a port it uses.
+            const holder = spawn('flock', [ups.pty, 'sleep', '120'], { stdio: 'ignore' });
+            try {
+                await new Promise(r => setTimeout(r, 300));
+                await page.$eval('#varnel-port', e => e.select());
+                await page.type('#varnel-port', ups.pty);
+                await click(page, 'Auto Connect');
+                await page.waitForFunction(() => document.querySelector('[role=alert]'));
+                await idle(page);
+                const expected = JSON.parse((await rig.varnelctl(bin, ['--port', ups.pty, '--json', 'identify'])).stdout);
+                const words = t => t.replace(/\s+/g, ' ').trim();
+                assert.deepEqual((await alerts(page)).map(t => words(t.replace(/^Danger alert:/, ''))),
+                                 [words(expected.errors[0].message)]);
+                assert.match(expected.errors[0].message, /busy/);
+                assert.equal(await page.$('[role=tab]'), null);
+            } finally {
+                holder.kill();
+            }
+        }, { connect: false, ready: true }));
+
     test('a setting whose read is refused shows "Not read" and no value, and is named', () =>
         withUps(['--profile', 'zc-4dk', '--nak', 'Rbd ?'], async ({ ups, page }) => {
             const expected = await show(ups.pty);
