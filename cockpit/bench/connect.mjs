@@ -3,21 +3,18 @@
 // soon the page paints.
 // Usage: node connect.mjs PAGE_DIR BIN_DIR VARNEL_VUPS [RUNS]
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import * as rig from '../test/harness.mjs';
 
 const [page, bin, vups, runsText] = process.argv.slice(2);
 const runs = Number(runsText || 3);
-const work = fs.mkdtempSync(path.join(os.tmpdir(), 'varnel-bench-'));
 const profile = ['--profile', 'zc-4dk', '--baud', '2400'];
 
 const mean = list => list.reduce((a, b) => a + b, 0) / list.length;
 const seconds = ms => (ms / 1000).toFixed(3) + ' s';
 
-const cockpit = await rig.startCockpit({ page, binDir: bin });
-const browser = await rig.startBrowser();
+const { work, cockpit, browser, close } = await rig.startRig({ page, binDir: bin });
 const cli = [];
 const web = [];
 const paints = [];
@@ -35,23 +32,13 @@ try {
             const paint = performance.getEntriesByName('first-contentful-paint')[0];
             return paint ? paint.startTime : NaN;
         }));
-        const idle = () => tab.waitForFunction(() => !document.querySelector('[role=progressbar]')
-            && [...document.querySelectorAll('button')].some(b => !b.disabled), { timeout: 120000, polling: 'mutation' });
-        await idle();
-        await tab.type('#varnel-port', ups.pty);
-        const clicked = performance.now();
-        await tab.keyboard.press('Enter');
-        await tab.waitForSelector('[role=progressbar]', { timeout: 5000 }).catch(() => {});
-        await idle();
-        web.push(performance.now() - clicked);
+        await rig.idle(tab);
+        web.push(await rig.connectTo(tab, ups.pty));
         await tab.closeContext();
     }
     await ups.stop();
 } finally {
-    await browser.close();
-    await cockpit.stop();
-    rig.stopAll();
-    fs.rmSync(work, { recursive: true, force: true });
+    await close();
 }
 
 const gzipped = name => zlib.gzipSync(fs.readFileSync(path.join(page, name)), { level: 9 }).length;

@@ -153,6 +153,42 @@ export async function openPage(browser, cockpit, lang = 'en', downloads = null) 
     return page;
 }
 
+// The whole rig for a script: a work folder, cockpit-ws and the browser; close() ends them all.
+export async function startRig({ page, binDir }) {
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'varnel-rig-'));
+    const cockpit = await startCockpit({ page, binDir });
+    const browser = await startBrowser();
+    return {
+        work,
+        cockpit,
+        browser,
+        async close() {
+            await browser.close();
+            await cockpit.stop();
+            stopAll();
+            fs.rmSync(work, { recursive: true, force: true });
+        },
+    };
+}
+
+// Resolves when the page is at rest: no progress bar, and a button it lets the operator press.
+export function idle(page, timeout = 120000) {
+    return page.waitForFunction(() => !document.querySelector('[role=progressbar]')
+        && [...document.querySelectorAll('button')].some(b => !b.disabled), { timeout, polling: 'mutation' });
+}
+
+// Types `pty` into "Port" and presses Enter (Auto Connect); resolves, once the page is at rest
+// again, with the milliseconds from the key to then.
+export async function connectTo(page, pty) {
+    await page.$eval('#varnel-port', e => e.select());
+    await page.type('#varnel-port', pty);
+    const start = performance.now();
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('[role=progressbar]', { timeout: 5000 }).catch(() => {});
+    await idle(page);
+    return performance.now() - start;
+}
+
 // Runs the built varnelctl directly (for what the page must agree with): {status, stdout}.
 export function varnelctl(binDir, args, env = {}) {
     return new Promise(resolve => {

@@ -58,10 +58,7 @@ function withUps(args, fn, { lang = 'en', downloads = null, connect = true, read
 
 const aria = (name, role) => `::-p-aria([name=${JSON.stringify(name)}]${role ? `[role="${role}"]` : ''})`;
 
-async function idle(page) {
-    await page.waitForFunction(() => !document.querySelector('[role=progressbar]')
-        && [...document.querySelectorAll('button')].some(b => !b.disabled));
-}
+const idle = rig.idle;
 
 // Opens the page (which searches by itself first), then connects to the UPS on `pty`.
 async function open(pty, lang = 'en', downloads = null) {
@@ -69,11 +66,7 @@ async function open(pty, lang = 'en', downloads = null) {
     page.on('pageerror', e => { page.errors = (page.errors || []).concat(e.message) });
     await page.waitForSelector('#varnel-port');
     await idle(page);
-    await page.$eval('#varnel-port', e => e.select());
-    await page.type('#varnel-port', pty);
-    await page.keyboard.press('Enter');
-    await page.waitForSelector('[role=progressbar]', { timeout: 5000 }).catch(() => {});
-    await idle(page);
+    await rig.connectTo(page, pty);
     return page;
 }
 
