@@ -44,16 +44,16 @@ export function chosenOption(input, valueOfKey, key) {
 // A number as the protocol writes it: the prefix and the number zero-padded to the described
 // digits when it is a plain whole number; anything else is handed on as typed, for varnelctl to
 // judge.
-function composeNumber(text, spec) {
-    const prefix = spec.prefix || '';
-    if (/^\d+$/.test(text)) return prefix + (spec.digits ? text.padStart(spec.digits, '0') : text);
+function composeNumber(text, number) {
+    const prefix = number.prefix || '';
+    if (/^\d+$/.test(text)) return prefix + (number.digits ? text.padStart(number.digits, '0') : text);
     return text;
 }
 
 // What a number input shows of a value: the value without its prefix.
-function numberShown(value, spec) {
+function numberShown(value, number) {
     if (value === undefined) return '';
-    const prefix = spec.prefix || '';
+    const prefix = number.prefix || '';
     if (prefix && value.startsWith(prefix)) return value.slice(prefix.length);
     return value;
 }
