@@ -81,7 +81,9 @@ public:
         if (!control) throw std::invalid_argument("no control " + std::to_string(id));
         return *control;
     }
-    CString Text(int id) const { return StripMnemonicText(Template(id).text.In(CurrentLanguage())); }
+    CString Text(int id) const {
+        return StripMnemonicText(Template(id).text.In(CurrentLanguage()));
+    }
     // The row label of an input: the text of the control that names it.
     CString RowLabel(int input) const { return Text(Template(input).label); }
     // The row's place: where its label stands in the template's tab order.
@@ -104,7 +106,8 @@ public:
     // The unit label after an edit's spin ("sec."), or "".
     CString UnitAfter(int spin) const {
         for (size_t i = 0; i + 1 < dialog.controls.size(); ++i)
-            if (dialog.controls[i].id == spin && dialog.controls[i + 1].kind == ControlKind::kStatic &&
+            if (dialog.controls[i].id == spin &&
+                dialog.controls[i + 1].kind == ControlKind::kStatic &&
                 dialog.controls[i + 1].label == Template(spin).label)
                 return Text(dialog.controls[i + 1].id);
         return {};
@@ -250,8 +253,10 @@ void Describer::ModelChoice(StandInPage& page, const CString& key, int combo,
     for (size_t i = 0; i < choices.texts.size(); ++i) {
         v.index = static_cast<int>(i);
         row.input.options.push_back(
-            {values == choices.texts.size() ? binder->GetUIValue() : CString(), choices.texts[i],
-             values == choices.texts.size(), {}});
+            {values == choices.texts.size() ? binder->GetUIValue() : CString(),
+             choices.texts[i],
+             values == choices.texts.size(),
+             {}});
     }
     binders.push_back(std::move(binder));
 }
@@ -381,7 +386,8 @@ void Describer::Alarm(StandInPage& page) {
     for (int radio : radios) {
         v.index = page.RadioIndex(radio);
         const CString code = binder->GetUIValue();
-        InputOption option{code.substr(0, 1), page.Text(radio), true, {{"BsBa", code.substr(0, 1)}}};
+        InputOption option{
+            code.substr(0, 1), page.Text(radio), true, {{"BsBa", code.substr(0, 1)}}};
         if (v.index != CHFSBuzzer::kOffAnytime) option.sets.push_back({"BfBn", code.substr(1, 1)});
         row.input.options.push_back(option);
     }

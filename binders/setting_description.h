@@ -116,7 +116,7 @@ SettingsDescription DescribeSettings(bool showReadStatus);
 // Normal, Low and High (their control ids).
 std::vector<int> SensitivityRadios(CUPSModel* model);
 
-// The raw command's edit takes at most this many characters.
+// The longest raw command the Send Command page and varnelctl send, in characters.
 inline constexpr size_t kMaxRawCommandCharacters = 15;
 
 }  // namespace varnel

@@ -27,14 +27,8 @@
 #include "base/text.h"
 #include "binders/hfs_collection.h"
 #include "gui/about_dlg.h"
+#include "gui/pages/setting_pages.h"
 #include "gui/pages/ups_basic_setting_dlg.h"
-#include "gui/pages/ups_battery_setting_dlg.h"
-#include "gui/pages/ups_dry_contact_setting_dlg.h"
-#include "gui/pages/ups_io_setting_dlg.h"
-#include "gui/pages/ups_lcd_setting_dlg.h"
-#include "gui/pages/ups_output_concent_setting_dlg.h"
-#include "gui/pages/ups_send_command_dlg.h"
-#include "gui/pages/ups_startup_setting_dlg.h"
 #include "gui/widgets/dialog_builder.h"
 #include "gui/widgets/qt_layout_window.h"
 #include "items/function_set.h"
@@ -164,35 +158,6 @@ std::string DescribeUnusedLines(const std::vector<SettingsLine>& lines,
 
 }  // namespace
 
-// One row per page, in the tab order of SettingPages(), which gives each page's dialog template
-// and tab title (the same list varnelctl describes the pages by).
-struct CVarnelDlg::PageRow {
-    CUpsTabBase* (*create)(QWidget* parent);
-};
-
-namespace {
-template <typename Page>
-CUpsTabBase* MakePage(QWidget* parent) {
-    return new Page(parent);
-}
-}  // namespace
-
-const std::vector<CVarnelDlg::PageRow>& CVarnelDlg::PageTable() {
-    // clang-format off
-    static const std::vector<PageRow> table = {
-        {MakePage<CUpsBasicSettingDlg>},
-        {MakePage<CUpsStartupSettingDlg>},
-        {MakePage<CUpsDryContactSettingDlg>},
-        {MakePage<CUpsOutputConcentSettingDlg>},
-        {MakePage<CUpsIOSettingDlg>},
-        {MakePage<CUpsBatterySettingDlg>},
-        {MakePage<CUpsLCDSettingDlg>},
-        {MakePage<CUpsSendCommandDlg>},
-    };
-    // clang-format on
-    return table;
-}
-
 CVarnelDlg::CVarnelDlg(CVarnelApp& app, QWidget* parent) : QDialog(parent), app_(app) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -262,13 +227,13 @@ CVarnelDlg::~CVarnelDlg() {
 
 void CVarnelDlg::CreatePages() {
     auto* tabs = DialogItem<QTabWidget>(this, kIdTabs);
-    const auto& table = PageTable();
+    const auto& table = SettingPageFactories();
     const std::vector<PageDescription> described = SettingPages();
     for (size_t i = 0; i < table.size(); ++i) {
         // Each page fills its area and grows with it, but never gets smaller than what it shows
         // (its minimum size hint): in a smaller area it scrolls, as far as its last control.
         auto* area = new QScrollArea(tabs);
-        CUpsTabBase* page = table[i].create(area);
+        CUpsTabBase* page = table[i](area);
         if (i >= described.size() || page->TemplateId() != described[i].templateId)
             throw std::logic_error("the window's pages and SettingPages() differ");
         const int id = kFirstPageId + static_cast<int>(i);

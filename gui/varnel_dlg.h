@@ -66,8 +66,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    struct PageRow;
-    static const std::vector<PageRow>& PageTable();
 
     void CreatePages();
     // The smallest the window may get: the connection controls, the tab bar, a few rows of a

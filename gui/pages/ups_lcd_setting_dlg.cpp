@@ -4,18 +4,13 @@
 
 #include "base/notifier.h"
 #include "binders/hfs_builders.h"
+#include "items/fs_memo.h"
 #include "items/function_set.h"
 #include "model/current_model.h"
 #include "model/ups_model.h"
 #include "resources/strings/string_ids.h"
 
 namespace varnel {
-
-namespace {
-
-constexpr int kMemoCharacters = 20;
-
-}  // namespace
 
 CUpsLCDSettingDlg::CUpsLCDSettingDlg(QWidget* parent) : CUpsTabBase(kIddLcdOther, parent) {
     connect(DlgItem<QPushButton>(1115), &QPushButton::clicked, this,
@@ -65,7 +60,7 @@ void CUpsLCDSettingDlg::DoDataExchange(DataExchange& dx) {
     dx.Text(1110, autoOffText);
     dx.ComboIndex(1111, autoOffIndex, 0, 2);
     dx.Text(1112, memoText);
-    dx.Text(1113, memo, kMemoCharacters);
+    dx.Text(1113, memo, static_cast<int>(CFSMemo::kLength));
     dx.Text(1080, calendarText);
     dx.Text(1085, logText);
 }

@@ -5,6 +5,7 @@
 
 #include "base/notifier.h"
 #include "base/text.h"
+#include "binders/setting_description.h"
 #include "resources/strings/string_ids.h"
 
 namespace varnel {
@@ -54,7 +55,7 @@ void CUpsSendCommandDlg::keyPressEvent(QKeyEvent* event) {
 
 void CUpsSendCommandDlg::OnSend() {
     UpdateData(true);
-    if (CodePointCount(command) > kMaxCommandLength) {
+    if (CodePointCount(command) > kMaxRawCommandCharacters) {
         TheNotifier().ShowError(LoadString(kIdsCommandTooLong),
                                 LoadString(kIdsCommandSendErrorCaption));
         return;

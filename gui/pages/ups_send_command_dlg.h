@@ -10,9 +10,6 @@ class CUpsSendCommandDlg : public CUpsTabBase {
     Q_OBJECT
 
 public:
-    // The longest command the page sends, in characters.
-    static constexpr size_t kMaxCommandLength = 15;
-
     explicit CUpsSendCommandDlg(QWidget* parent = nullptr);
 
     void Build() override;

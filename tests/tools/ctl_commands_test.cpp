@@ -18,6 +18,7 @@
 #include "resources/strings/strings.h"
 #include "tests/support/fake_clocks.h"
 #include "tests/support/log_capture.h"
+#include "tools/varnelctl/json.h"
 #include "tools/vups/virtual_ups_connection.h"
 #include "tools/vups/vups_profile.h"
 
@@ -273,8 +274,11 @@ TEST_P(CtlErrorTest, KindKeyAndMessageOnStandardOutput) {
     EXPECT_EQ(FirstKind(run.out), c.kind) << run.out;
     const std::string error = run.out.substr(run.out.find("\"errors\": ["));
     EXPECT_EQ(Field(error, "key"), c.key) << run.out;
-    // The message shown on standard error is the message of the data.
-    EXPECT_NE(run.err.find(Field(error, "message").substr(0, 20)), std::string::npos) << run.err;
+    // The message shown on standard error (a JSON line there too) is the message of the data.
+    EXPECT_NE(run.err.find("{\"message\": {\"text\": " +
+                           JsonString(Field(error, "message")).substr(0, 20)),
+              std::string::npos)
+        << run.err;
     EXPECT_EQ(Count(run.out, "\"errors\""), 1u);
     if (c.traffic == ErrorCase::kNothing) {
         EXPECT_TRUE(run.sent.empty());

@@ -29,8 +29,6 @@
 namespace varnel::ctl {
 namespace {
 
-constexpr size_t kMaxRawCommandLength = 15;
-
 // The steps a link failure is reported at.
 constexpr const char* kStepIdentify = "identify";
 constexpr const char* kStepRead = "read";
@@ -1166,7 +1164,7 @@ int Ctl::RestoreDefaults() {
 
 int Ctl::Send() {
     const std::string& command = options_.arguments[0];
-    if (CodePointCount(command) > kMaxRawCommandLength) {
+    if (CodePointCount(command) > kMaxRawCommandCharacters) {
         notifier_.ShowError(LoadString(kIdsCommandTooLong),
                             LoadString(kIdsCommandSendErrorCaption));
         Record(ErrorKind::kInvalidCommand, "", LoadString(kIdsCommandTooLong));

@@ -14,14 +14,8 @@
 
 #include "app/workflows.h"
 #include "definitions/catalogue.h"
+#include "gui/pages/setting_pages.h"
 #include "gui/pages/ups_basic_setting_dlg.h"
-#include "gui/pages/ups_battery_setting_dlg.h"
-#include "gui/pages/ups_dry_contact_setting_dlg.h"
-#include "gui/pages/ups_io_setting_dlg.h"
-#include "gui/pages/ups_lcd_setting_dlg.h"
-#include "gui/pages/ups_output_concent_setting_dlg.h"
-#include "gui/pages/ups_send_command_dlg.h"
-#include "gui/pages/ups_startup_setting_dlg.h"
 #include "link/connection.h"
 #include "model/current_model.h"
 #include "model/model_factory.h"
@@ -38,14 +32,7 @@ using test::kUiLanguages;
 
 std::vector<std::unique_ptr<CUpsTabBase>> MakePages() {
     std::vector<std::unique_ptr<CUpsTabBase>> pages;
-    pages.push_back(std::make_unique<CUpsBasicSettingDlg>());
-    pages.push_back(std::make_unique<CUpsStartupSettingDlg>());
-    pages.push_back(std::make_unique<CUpsDryContactSettingDlg>());
-    pages.push_back(std::make_unique<CUpsOutputConcentSettingDlg>());
-    pages.push_back(std::make_unique<CUpsIOSettingDlg>());
-    pages.push_back(std::make_unique<CUpsBatterySettingDlg>());
-    pages.push_back(std::make_unique<CUpsLCDSettingDlg>());
-    pages.push_back(std::make_unique<CUpsSendCommandDlg>());
+    for (SettingPageFactory make : SettingPageFactories()) pages.emplace_back(make(nullptr));
     return pages;
 }
 

@@ -17,14 +17,7 @@
 
 #include "app/workflows.h"
 #include "base/text.h"
-#include "gui/pages/ups_basic_setting_dlg.h"
-#include "gui/pages/ups_battery_setting_dlg.h"
-#include "gui/pages/ups_dry_contact_setting_dlg.h"
-#include "gui/pages/ups_io_setting_dlg.h"
-#include "gui/pages/ups_lcd_setting_dlg.h"
-#include "gui/pages/ups_output_concent_setting_dlg.h"
-#include "gui/pages/ups_send_command_dlg.h"
-#include "gui/pages/ups_startup_setting_dlg.h"
+#include "gui/pages/setting_pages.h"
 #include "gui/widgets/dialog_builder.h"
 #include "gui/widgets/spin_button.h"
 #include "resources/dialogs/dialog_template.h"
@@ -36,17 +29,10 @@ namespace {
 
 class SettingDescriptionTest : public test::BinderTest {
 protected:
-    // The window's eight pages, built, given the profile's model and its values.
+    // The window's eight pages in its tab order, built, given the profile's model and its values.
     void OpenPages(const vups::VupsProfile& profile) {
         pages.clear();
-        pages.push_back(std::make_unique<CUpsBasicSettingDlg>());
-        pages.push_back(std::make_unique<CUpsStartupSettingDlg>());
-        pages.push_back(std::make_unique<CUpsDryContactSettingDlg>());
-        pages.push_back(std::make_unique<CUpsOutputConcentSettingDlg>());
-        pages.push_back(std::make_unique<CUpsIOSettingDlg>());
-        pages.push_back(std::make_unique<CUpsBatterySettingDlg>());
-        pages.push_back(std::make_unique<CUpsLCDSettingDlg>());
-        pages.push_back(std::make_unique<CUpsSendCommandDlg>());
+        for (SettingPageFactory make : SettingPageFactories()) pages.emplace_back(make(nullptr));
         UpsSettingPages all;
         for (auto& page : pages) {
             page->Build();
@@ -90,6 +76,44 @@ void ExpectRadio(CUpsTabBase& page, int radio) {
     button->setChecked(true);
 }
 
+// The input shows the UPS's value as the description's options and number forms say it would:
+// a front end that picks the option of the value shows what the window shows.
+void CheckShownValue(CUpsTabBase& page, const SettingDescription& d, const std::string& value) {
+    const InputDescription& input = d.input;
+    switch (input.kind) {
+        case InputKind::kChoice:
+            if (input.style == "list") {
+                const int index = page.DlgItem<QComboBox>(input.controls.front())->currentIndex();
+                if (index >= 0 && input.options[index].enabled)
+                    EXPECT_EQ(input.options[index].value, value);
+            } else {
+                for (size_t i = 0; i < input.controls.size(); ++i) {
+                    if (!page.DlgItem<QAbstractButton>(input.controls[i])->isChecked()) continue;
+                    const InputOption& option = input.options[i];
+                    EXPECT_EQ(option.sets.empty() ? option.value : option.sets[0].second, value);
+                }
+            }
+            break;
+        case InputKind::kCheck:
+            EXPECT_EQ(page.DlgItem<QAbstractButton>(input.controls.front())->isChecked(),
+                      value == input.checked);
+            break;
+        case InputKind::kNumber:
+            if (input.maxLength == 0)
+                EXPECT_EQ(Padded(input.number,
+                                 page.DlgItem<QLineEdit>(input.controls.front())->text().toInt()),
+                          value);
+            break;
+        case InputKind::kText: {
+            std::string trimmed = value;
+            trimmed.erase(trimmed.find_last_not_of(' ') + 1);
+            EXPECT_EQ(S(page.DlgItem<QLineEdit>(input.controls.front())->text()), trimmed);
+            break;
+        }
+        default: break;
+    }
+}
+
 // Every described row against its page.
 void CheckRow(CUpsTabBase& page, const SettingDescription& d) {
     SCOPED_TRACE(d.key);
@@ -98,11 +122,14 @@ void CheckRow(CUpsTabBase& page, const SettingDescription& d) {
     QWidget* first = page.DlgItem(input.controls.front());
     ASSERT_NE(first, nullptr);
     // The row label: the control the template names for the first input.
-    const DialogControl* control = FindDialogTemplate(page.TemplateId())->Find(input.controls.front());
+    const DialogControl* control =
+        FindDialogTemplate(page.TemplateId())->Find(input.controls.front());
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(d.row, S(Plain(page.DlgItem(control->label))));
     EXPECT_EQ(d.enabled, first->isEnabled());
     if (!first->isEnabled()) return;  // nothing of a disabled row is taken
+    CFunctionSet* item = CurrentModel()->GetFunctionSet(d.key);
+    if (item && item->IsValueKnown()) CheckShownValue(page, d, item->GetValue());
 
     switch (input.kind) {
         case InputKind::kChoice:
@@ -153,8 +180,9 @@ void CheckRow(CUpsTabBase& page, const SettingDescription& d) {
             break;
         }
         case InputKind::kText:
-            EXPECT_EQ(static_cast<size_t>(page.DlgItem<QLineEdit>(input.controls.front())->maxLength()),
-                      input.maxLength);
+            EXPECT_EQ(
+                static_cast<size_t>(page.DlgItem<QLineEdit>(input.controls.front())->maxLength()),
+                input.maxLength);
             break;
         case InputKind::kFlags:
             ASSERT_EQ(input.controls.size(), input.flags.size());
@@ -197,9 +225,7 @@ void CheckRow(CUpsTabBase& page, const SettingDescription& d) {
             }
             break;
         }
-        case InputKind::kAction:
-            EXPECT_EQ(S(Plain(first)), input.text);
-            break;
+        case InputKind::kAction: EXPECT_EQ(S(Plain(first)), input.text); break;
     }
 }
 
