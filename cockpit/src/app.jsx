@@ -242,13 +242,15 @@ export function App() {
             if (i.result) outcome[i.key] = i.result;
         }
         setResults(outcome);
-        // The values read back replace the description; what was not written stays typed.
-        setUps(u => u && { ...u, items: u.items.map(i => after[i.key] && after[i.key].result === 'written'
-            ? { ...i, value: after[i.key].value, text: after[i.key].text, known: after[i.key].known } : i) });
+        // The values read back replace the description. What was not written, or written but not
+        // read back (the UPS went away), stays as typed, beside its result.
+        const readBack = key => after[key] && after[key].known && ['written', 'unchanged'].includes(after[key].result);
+        setUps(u => u && { ...u, items: u.items.map(i => readBack(i.key)
+            ? { ...i, value: after[i.key].value, text: after[i.key].text, known: true } : i) });
         setEdits(e => {
             const next = { ...e };
-            for (const [key, r] of Object.entries(outcome))
-                if (r === 'written' || r === 'unchanged') delete next[key];
+            for (const key of Object.keys(outcome))
+                if (readBack(key)) delete next[key];
             return next;
         });
         if (run.status !== 0) reportFailure(run);

@@ -304,6 +304,37 @@ describe('saving to the UPS', both, () => {
             assert.equal(expected.items.find(i => i.key === 'DBU').value, '010');
         }));
 
+    test('a UPS lost during the write is named, with what was written and what was not', async () => {
+        const changes = { RBD: '045', DBU: '010' };
+        const writeUpTo = async (page, ups) => {
+            for (const [key, value] of Object.entries(changes)) await setInput(page, key, value);
+            await click(page, 'Save to UPS');
+            await page.waitForSelector('[role=dialog]');
+            const atWrite = ups.commands().length;
+            await click(page, 'Write');
+            await page.waitForFunction(() => !document.querySelector('[role=dialog]'));
+            await idle(page);
+            return atWrite;
+        };
+        // The same steps on a UPS that stays: where the first write falls in its traffic.
+        const unplugAfter = await withUps(['--profile', 'zc-4dk'], async ({ ups, page }) => {
+            const reads = new Set(ups.commands());
+            const atWrite = await writeUpTo(page, ups);
+            const first = ups.commands().slice(atWrite).findIndex(c => !reads.has(c));
+            assert.ok(first >= 0, 'no write sent');
+            return atWrite + first + 1;
+        });
+        // Then a UPS that answers that first write and is gone at the next command.
+        await withUps(['--profile', 'zc-4dk', '--unplug-after', String(unplugAfter)], async ({ ups, page }) => {
+            await writeUpTo(page, ups);
+            assert.ok((await alerts(page)).length >= 1, 'no alert');
+            const results = await page.$$eval('.varnel-result', list => list.map(e => e.textContent));
+            assert.deepEqual(results.filter(r => r === 'Written').length, 1, `results: ${results}`);
+            assert.equal(results.length, 2, `results: ${results}`);
+            assert.equal(await page.$eval(aria('Save to UPS', 'button'), b => b.disabled), true);
+        });
+    });
+
     test('a value the rule refuses marks its input with the message, and nothing is written', () =>
         withUps(['--profile', 'zc-4dk'], async ({ ups, page }) => {
             const reads = new Set(ups.commands());
