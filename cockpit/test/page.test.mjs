@@ -138,6 +138,18 @@ async function click(page, name, role = 'button') {
     await handle.click();
 }
 
+// Save to UPS, then Write in its dialog; resolves, once the page is at rest, with the number of
+// commands the UPS had received when Write was pressed.
+async function saveAndWrite(page, ups) {
+    await click(page, 'Save to UPS');
+    await page.waitForSelector('[role=dialog]');
+    const atWrite = ups.commands().length;
+    await click(page, 'Write');
+    await page.waitForFunction(() => !document.querySelector('[role=dialog]'));
+    await idle(page);
+    return atWrite;
+}
+
 async function alerts(page) {
     return page.$$eval('[role=alert]', list => list.map(a => a.textContent));
 }
@@ -262,12 +274,7 @@ describe('saving to the UPS', both, () => {
             await new Promise(r => setTimeout(r, 300));
             assert.equal(ups.commands().length, cancelled);
 
-            await click(page, 'Save to UPS');
-            await page.waitForSelector('[role=dialog]');
-            const atWrite = ups.commands().length;
-            await click(page, 'Write');
-            await page.waitForFunction(() => !document.querySelector('[role=dialog]'));
-            await idle(page);
+            const atWrite = await saveAndWrite(page, ups);
             const writes = ups.commands().slice(atWrite).filter(c => !reads.has(c));
 
             // The same writes as varnelctl set of these values on a UPS of the same profile.
@@ -291,11 +298,7 @@ describe('saving to the UPS', both, () => {
         withUps(['--profile', 'zc-4dk', '--nak', 'RBD*'], async ({ ups, page }) => {
             await setInput(page, 'RBD', '045');
             await setInput(page, 'DBU', '010');
-            await click(page, 'Save to UPS');
-            await page.waitForSelector('[role=dialog]');
-            await click(page, 'Write');
-            await page.waitForFunction(() => document.querySelector('[role=alert]'));
-            await idle(page);
+            await saveAndWrite(page, ups);
             const expected = await show(ups.pty);
             const rbd = expected.items.find(i => i.key === 'RBD');
             const texts = await alerts(page);
@@ -308,13 +311,7 @@ describe('saving to the UPS', both, () => {
         const changes = { RBD: '045', DBU: '010' };
         const writeUpTo = async (page, ups) => {
             for (const [key, value] of Object.entries(changes)) await setInput(page, key, value);
-            await click(page, 'Save to UPS');
-            await page.waitForSelector('[role=dialog]');
-            const atWrite = ups.commands().length;
-            await click(page, 'Write');
-            await page.waitForFunction(() => !document.querySelector('[role=dialog]'));
-            await idle(page);
-            return atWrite;
+            return saveAndWrite(page, ups);
         };
         // The same steps on a UPS that stays: where the first write falls in its traffic.
         const unplugAfter = await withUps(['--profile', 'zc-4dk'], async ({ ups, page }) => {
@@ -351,11 +348,7 @@ describe('saving to the UPS', both, () => {
         withUps(['--profile', 'zc-4dk'], async ({ ups, page }) => {
             const memo = '$(touch x)`touch x`';
             await setInput(page, 'MemRMemW', memo);
-            await click(page, 'Save to UPS');
-            await page.waitForSelector('[role=dialog]');
-            await click(page, 'Write');
-            await page.waitForFunction(() => !document.querySelector('[role=dialog]'));
-            await idle(page);
+            await saveAndWrite(page, ups);
             const after = await show(ups.pty);
             assert.equal(after.items.find(i => i.key === 'MemRMemW').value.trimEnd(), memo);
             for (const dir of [work, cockpit.dir, os.homedir()])
