@@ -30,6 +30,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = varnel ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), the project is $version"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
+[ "$(field Suggests)" = cockpit ] || fail "Suggests: $(field Suggests), not cockpit"
 for f in Maintainer Section Priority Description; do
     [ -n "$(field $f)" ] || fail "no $f field"
 done
@@ -66,6 +67,10 @@ for file in README.md galaxy.yml meta/runtime.yml plugins/doc_fragments/varnelct
     plugins/module_utils/varnelctl.py \
     plugins/modules/varnel_info.py plugins/modules/varnel_settings.py; do
     expected+=$'\n'"-rw-r--r-- root/root $collection/$file"
+done
+# The Cockpit page: only what the build made of it.
+for file in manifest.json index.html index.js index.css po.ja.js po.zh_CN.js; do
+    expected+=$'\n'"-rw-r--r-- root/root ./usr/share/cockpit/varnel/$file"
 done
 if [ "$gui" = yes ]; then
     expected+="

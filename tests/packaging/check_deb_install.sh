@@ -76,6 +76,13 @@ if command -v ansible-doc >/dev/null; then
     echo "installed: Ansible finds the collection varnel.ups"
 fi
 
+if command -v cockpit-bridge >/dev/null; then
+    out=$(cockpit-bridge --packages 2>&1) || fail "cockpit-bridge --packages failed:"$'\n'"$out"
+    grep -q '^varnel[[:space:]].*/usr/share/cockpit/varnel' <<<"$out" ||
+        fail "Cockpit does not find the installed page varnel:"$'\n'"$out"
+    echo "installed: Cockpit finds the page varnel"
+fi
+
 run_dpkg --remove varnel || fail "dpkg --remove varnel"
 run_dpkg --purge varnel || fail "dpkg --purge varnel"
 [ "$(installed_status)" = "" ] || [ "$(installed_status)" = not-installed ] ||
