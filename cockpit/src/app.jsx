@@ -293,7 +293,10 @@ export function App() {
                                        { language, port, input: content, onProgress: progress });
         setBusy(null);
         const result = run.result || {};
-        const problems = result.problems || [];
+        // The lines the file could not set, in file order: what varnelctl did not use and what it
+        // passes over (a setting this UPS cannot take from a file), as the window names both.
+        const problems = [...(result.problems || []), ...(result.passed_over || [])]
+                .sort((a, b) => a.line - b.line);
         const taken = {};
         for (const d of result.differences || []) {
             const value = d.file;
@@ -301,18 +304,13 @@ export function App() {
         }
         if (Object.keys(taken).length) setEdits(e => ({ ...e, ...taken }));
         if (problems.length) {
-            // Each line as the window names it, after the kind varnelctl gives the same line.
-            const kinds = {};
-            for (const e of result.errors || []) {
-                const m = /line (\d+)/.exec(e.message || '');
-                if (m) kinds[m[1]] = e.kind;
-            }
+            // Each line as the window names it, by the kind varnelctl gives it.
             const lines = problems.map(p => {
                 const item = byKey[p.key];
                 const name = item ? rowLabel(item) : p.key;
-                switch (kinds[p.line]) {
+                switch (p.kind) {
                 case 'unknown_key': return format(T.lineUnknownKey, p.line, p.key);
-                case 'not_writable': case 'action_key': return format(T.lineNotSettable, p.line, name);
+                case 'not_settable': return format(T.lineNotSettable, p.line, name);
                 case 'invalid_text': return format(T.lineInvalidText, p.line, name);
                 default: return format(T.lineRejected, p.line, name, p.value);
                 }

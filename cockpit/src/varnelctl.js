@@ -4,8 +4,8 @@
 // standard output as one JSON object, after everything else. Cockpit 287's spawn can give standard
 // error whole at the end ("message") or merged into the output ("out"); only the second lets the
 // progress arrive while it happens, so the page takes the merged stream and separates it again:
-// progress lines are recognised by their shape, other text lines (varnelctl's messages to a
-// person) are skipped, and the result is the JSON object that ends the output.
+// progress lines are recognised by their shape, message lines ({"message": {"text": ...}}) are
+// kept as their text for a person, and the result is the JSON object that ends the output.
 import cockpit from 'cockpit';
 
 // The value of varnelctl's LANGUAGE for Cockpit's language ("ja", "zh_CN", "en", ...).
@@ -36,6 +36,19 @@ export function progressOf(line) {
         // not a progress line after all
     }
     return null;
+}
+
+// A message line's text, or the line itself when it is none.
+export function messageOf(line) {
+    const text = line.trim();
+    if (!text.startsWith('{"message"')) return line;
+    try {
+        const value = JSON.parse(text);
+        if (value && value.message && typeof value.message.text === 'string') return value.message.text;
+    } catch (e) {
+        // not a message line after all
+    }
+    return line;
 }
 
 // The JSON object that ends the output, from the lines that are not progress: the first line that
@@ -73,7 +86,7 @@ export function runVarnelctl(args, { language, port, input, onProgress } = {}) {
         if (progress) {
             if (onProgress) onProgress(progress);
         } else {
-            kept.push(line);
+            kept.push(messageOf(line));
         }
     };
     return new Promise(resolve => {

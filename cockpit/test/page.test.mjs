@@ -380,7 +380,7 @@ describe('files', both, () => {
             const saved = path.join(work, 'base.dat');
             await rig.varnelctl(bin, ['--port', ups.pty, 'save', saved]);
             const lines = fs.readFileSync(saved, 'utf8').split('\n').filter(l => l && !l.startsWith('RBD,'));
-            lines.push('RBD,045', 'NOSUCHKEY,1', 'DBU,abc');
+            lines.push('RBD,045', 'NOSUCHKEY,1', 'DBU,abc', 'DLOG,1');
             fs.writeFileSync(file, lines.join('\n') + '\n');
             const input = await page.$('#varnel-load-file');
             await input.uploadFile(file);
@@ -389,8 +389,11 @@ describe('files', both, () => {
             assert.equal(await inputValue(page, 'RBD'), '045');
             const text = (await alerts(page)).join('\n');
             const dbu = (await show(ups.pty)).items.find(i => i.key === 'DBU');
-            assert.match(text, new RegExp(`\\b${lines.length - 1}\\b[^\\n]*NOSUCHKEY`));
-            assert.match(text, new RegExp(`\\b${lines.length}\\b[^\\n]*${dbu.row}`));
+            const log = (await show(ups.pty)).items.find(i => i.key === 'DLOG');
+            assert.match(text, new RegExp(`\\b${lines.length - 2}\\b[^\\n]*NOSUCHKEY`));
+            assert.match(text, new RegExp(`\\b${lines.length - 1}\\b[^\\n]*${dbu.row}`));
+            // A line for an action is passed over by varnelctl, and named as the window names it.
+            assert.match(text, new RegExp(`\\b${lines.length}\\b[^\\n]*${log.row}`));
         }));
 });
 

@@ -595,6 +595,28 @@ TEST_F(VarnelctlTest, UnansweredCapabilityWordIsNoAnswerNotUnsupported) {
     }
 }
 
+// What another front end needs from the commands that print text: load names why each line was
+// not used, page actions and raw commands answer with JSON.
+TEST_F(VarnelctlTest, JsonForLoadProblemsActionsAndRawCommands) {
+    StartUps("zc-4dk");
+    const std::string file = dir.File("lines.dat");
+    std::ofstream(file, std::ios::binary) << "NOSUCH,1\r\nRBD,4x5\r\nSS,\x1b\r\nDLOG,1\r\nRBD,045\r\n";
+    ProgramResult load = Ctl({"--json", "load", file});
+    EXPECT_EQ(load.status, 5) << load.err;
+    for (const char* part : {"{\"line\": 1, \"key\": \"NOSUCH\"", "\"kind\": \"unknown_key\"}",
+                             "{\"line\": 2, \"key\": \"RBD\"", "\"kind\": \"rejected\"}",
+                             "{\"line\": 3, \"key\": \"SS\"", "\"kind\": \"invalid_text\"}",
+                             "\"passed_over\": [{\"line\": 4, \"key\": \"DLOG\"",
+                             "\"kind\": \"not_settable\"}"})
+        EXPECT_NE(load.out.find(part), std::string::npos) << part << "\n" << load.out;
+    ProgramResult clock = Ctl({"--json", "sync-clock"});
+    EXPECT_EQ(clock.status, 0) << clock.err;
+    EXPECT_NE(clock.out.find("\"key\": \"RRTCWR\", \"value\": \""), std::string::npos) << clock.out;
+    ProgramResult send = Ctl({"--json", "send", "Si ?"});
+    EXPECT_EQ(send.status, 0) << send.err;
+    EXPECT_EQ(send.out, "{\"command\": \"Si ?\", \"answer\": \"ZC3004DK\"}\n");
+}
+
 TEST(VarnelctlUsageTest, UsageErrorsAreExitOne) {
     for (std::vector<std::string> args : {std::vector<std::string>{},
                                           {"frobnicate"},

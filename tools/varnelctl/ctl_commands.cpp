@@ -1010,16 +1010,26 @@ int Ctl::Load() {
     struct Problem {
         size_t line;
         std::string key, value, problem;
+        const char* kind;  // why, as a word a front end picks its own text by
     };
-    std::vector<Problem> problems;
+    std::vector<Problem> problems, passedOver;
     std::set<const SettingsLine*> unusable;
     for (const SettingsLineIssue& issue : UnusableSettingsLines(Model(), lines)) {
         // A line for an action or for a setting this UPS cannot write sets nothing; such a
-        // line is passed over without a word, as files saved by other models hold them.
-        if (issue.problem == SettingsLineProblem::kNotSettable) continue;
+        // line is passed over without a word, as files saved by other models hold them (the
+        // JSON lists it, for a front end that names it as the window does).
+        if (issue.problem == SettingsLineProblem::kNotSettable) {
+            passedOver.push_back({issue.line->number, issue.line->key, issue.value,
+                                  "this UPS cannot take it from a file", "not_settable"});
+            continue;
+        }
         unusable.insert(issue.line);
-        problems.push_back({issue.line->number, issue.line->key, issue.value,
-                            issue.item ? ValueProblem(*issue.item, issue.value) : "unknown key"});
+        problems.push_back(
+            {issue.line->number, issue.line->key, issue.value,
+             issue.item ? ValueProblem(*issue.item, issue.value) : "unknown key",
+             issue.problem == SettingsLineProblem::kUnknownKey    ? "unknown_key"
+             : issue.problem == SettingsLineProblem::kInvalidText ? "invalid_text"
+                                                                  : "rejected"});
     }
     std::set<std::string> inFile;
     for (const auto& line : lines)
@@ -1077,12 +1087,18 @@ int Ctl::Load() {
 
     std::ostringstream out;
     if (options_.json) {
+        auto problemsJson = [&out](const std::vector<Problem>& list) {
+            for (size_t i = 0; i < list.size(); ++i)
+                out << (i ? ", " : "") << "{\"line\": " << list[i].line
+                    << ", \"key\": " << JsonString(list[i].key)
+                    << ", \"value\": " << JsonString(list[i].value)
+                    << ", \"problem\": " << JsonString(list[i].problem)
+                    << ", \"kind\": " << JsonString(list[i].kind) << "}";
+        };
         out << HeaderJson() << ", \"file\": " << JsonString(path) << ",\n \"problems\": [";
-        for (size_t i = 0; i < problems.size(); ++i)
-            out << (i ? ", " : "") << "{\"line\": " << problems[i].line
-                << ", \"key\": " << JsonString(problems[i].key)
-                << ", \"value\": " << JsonString(problems[i].value)
-                << ", \"problem\": " << JsonString(problems[i].problem) << "}";
+        problemsJson(problems);
+        out << "],\n \"passed_over\": [";
+        problemsJson(passedOver);
         out << "],\n \"differences\": [";
         for (size_t i = 0; i < differences.size(); ++i) {
             const auto& d = differences[i];
@@ -1134,7 +1150,11 @@ int Ctl::Action(const char* key, bool (*action)(CUPSModel&, bool*), const char* 
     } catch (ErrorCode code) {
         throw Exit{LinkFailure(code, written ? kStepReadBack : kStepWrite, &item)};
     }
-    out_ << shown << ": " << VisibleText(item.GetValue()) << "\n";
+    if (options_.json)
+        json_ = HeaderJson() + ", \"key\": " + JsonString(item.GetKey()) +
+                ", \"value\": " + JsonString(item.GetValue());
+    else
+        out_ << shown << ": " << VisibleText(item.GetValue()) << "\n";
     return kExitOk;
 }
 
@@ -1196,7 +1216,7 @@ int Ctl::Send() {
     std::string answer = RemoveChar(response, '\r');
     const bool refused = answer.compare(0, 3, "NAK") == 0;
     if (refused) Fail(ErrorKind::kRefused, "", "the UPS refused the command (\"NAK\")");
-    if (options_.json && refused)
+    if (options_.json)
         json_ = "{\"command\": " + JsonString(command) + ", \"answer\": " + JsonString(answer);
     else
         out_ << VisibleText(answer) << "\n";
