@@ -208,8 +208,10 @@ CVarnelDlg::CVarnelDlg(CVarnelApp& app, QWidget* parent) : QDialog(parent), app_
     ShowOnlyPage(pages_, 0);
     // Where the system journal cannot take the record of a change, the status line says so
     // once, whenever it has nothing else to say.
+    // The line is short and in the window's language; its tooltip gives the reason.
     SetJournalUnavailableHandler([this](const std::string& notice) {
-        journalNotice_ = QString::fromStdString(notice);
+        journalNotice_ = Text(kIdsJournalUnavailable);
+        journalDetail_ = QString::fromStdString(notice);
         UpdateControls();
     });
     connect(tabs, &QTabWidget::currentChanged, this, &CVarnelDlg::OnTabChanged);
@@ -316,8 +318,12 @@ void CVarnelDlg::AnchorControls() {
 void CVarnelDlg::UpdateControls() {
     DialogItem<QLineEdit>(this, kIdPort)->setText(portText_);
     DialogItem<QLineEdit>(this, kIdModel)->setText(modelText_);
-    DialogItem<QLineEdit>(this, kIdStatus)
-        ->setText(statusText_.isEmpty() ? journalNotice_ : statusText_);
+    auto* status = DialogItem<QLineEdit>(this, kIdStatus);
+    const bool notice = statusText_.isEmpty() && !journalNotice_.isEmpty();
+    status->setText(notice ? journalNotice_ : statusText_);
+    status->setToolTip(notice ? journalDetail_ : QString());
+    // A line longer than the box shows its beginning.
+    status->setCursorPosition(0);
 }
 
 void CVarnelDlg::EnableWorkflowButtons(bool identified, bool restore) {
@@ -327,7 +333,9 @@ void CVarnelDlg::EnableWorkflowButtons(bool identified, bool restore) {
 }
 
 void CVarnelDlg::ResetToDisconnected() {
-    QWidget* had = QApplication::focusWidget();
+    // The window's own focus child: right after a message box the window may not be active yet,
+    // and then the application has no focus widget at all.
+    QWidget* had = focusWidget();
     DropConnection();
     portText_ = modelText_ = Text(kIdsNotConnected);
     statusText_.clear();
@@ -337,8 +345,8 @@ void CVarnelDlg::ResetToDisconnected() {
     // The control that had the focus (a button of the window or of a page) may be disabled
     // now, and Qt would hand the focus on to the next control, the status line or a tab; the
     // one thing left to do is to connect.
-    QWidget* focus = QApplication::focusWidget();
-    if (focus &&
+    QWidget* focus = focusWidget();
+    if (!focus ||
         (focus != had || focus == DialogItem<QLineEdit>(this, kIdStatus) || !focus->isEnabled()))
         DialogItem<QPushButton>(this, kIdAutoConnect)->setFocus();
 }

@@ -100,6 +100,7 @@ private:
     QString statusText_;
     // The notice that changes are not recorded in the system journal (empty while they are).
     QString journalNotice_;
+    QString journalDetail_;
     // Which progress steps of a read or write are painted.
     RepaintPace progressPace_;
     UpsSettingPages pages_;

@@ -244,6 +244,8 @@ inline constexpr int kIdsFileLineInvalidText = 324;
 inline constexpr int kIdsFileLineRejected = 325;
 inline constexpr int kIdsFileLinesMore = 326;
 inline constexpr int kIdsStatusReadingFile = 327;
+// The status line when the system journal cannot record the changes to the UPS.
+inline constexpr int kIdsJournalUnavailable = 328;
 
 // Every id of the string table, in increasing order.
 // clang-format off
@@ -288,7 +290,7 @@ inline constexpr std::array kAllStringIds = {
     kIdsProgressReading, kIdsProgressWriting, kIdsVersionFormat, kIdsLinkLost, kIdsValueNotOffered,
     kIdsSettingsNotRead, kIdsValueNotRead, kIdsFileLinesNotUsed, kIdsFileLineUnknownKey,
     kIdsFileLineNotSettable, kIdsFileLineInvalidText, kIdsFileLineRejected, kIdsFileLinesMore,
-    kIdsStatusReadingFile};
+    kIdsStatusReadingFile, kIdsJournalUnavailable};
 // clang-format on
 
 }  // namespace varnel

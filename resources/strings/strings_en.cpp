@@ -251,6 +251,7 @@ extern const std::vector<StringEntry> kStringsEnglish = {
     {kIdsFileLinesMore, "... and %d more lines"},
     {kIdsStatusReadingFile,
      "Reading the settings file %s. Waiting for its data (at most 30 seconds)..."},
+    {kIdsJournalUnavailable, "Changes are not recorded in the system journal (no journal)"},
 };
 
 }  // namespace varnel

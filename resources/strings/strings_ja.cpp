@@ -234,6 +234,7 @@ extern const std::vector<StringEntry> kStringsJapanese = {
     {kIdsFileLinesMore, "…ほか%d行"},
     {kIdsStatusReadingFile,
      "設定ファイル %s を読み込んでいます。データを待っています（最大30秒）..."},
+    {kIdsJournalUnavailable, "変更はシステムジャーナルに記録されません（ジャーナルなし）"},
 };
 
 }  // namespace varnel

@@ -220,6 +220,7 @@ extern const std::vector<StringEntry> kStringsChinese = {
     {kIdsFileLineRejected, "第%d行: %s: “%s”不是有效值"},
     {kIdsFileLinesMore, "……另有%d行"},
     {kIdsStatusReadingFile, "正在读取设置文件 %s，正在等待数据（最多30秒）..."},
+    {kIdsJournalUnavailable, "更改未记录到系统日志中（无日志服务）"},
 };
 
 }  // namespace varnel

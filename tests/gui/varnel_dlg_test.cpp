@@ -777,9 +777,10 @@ TEST_F(WindowTest, SaveToUpsRecordsEachWriteAndSaysWhenTheJournalIsAbsent) {
     ASSERT_TRUE(h.RunSteps());
     ResetJournalUnavailableNotice();
     EXPECT_EQ(h.PageText(kIddBoot, kRebootBatteryBox), "90 %");
-    EXPECT_NE(h.Text(kStatus).toStdString().find("not recorded in the system journal"),
-              std::string::npos)
-        << h.Text(kStatus).toStdString();
+    EXPECT_EQ(h.Text(kStatus).toStdString(), LoadString(kIdsJournalUnavailable));
+    EXPECT_NE(h.Item(kStatus)->toolTip().toStdString().find(
+                  "no journal: /run/systemd/journal/socket is missing"),
+              std::string::npos);
 }
 
 TEST_F(WindowTest, ModelQueryRefusedLeavesTheWorkflowsOff) {
