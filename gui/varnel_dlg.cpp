@@ -261,7 +261,7 @@ void CVarnelDlg::CreatePages() {
         pages_.push_back(page);
         if (auto* basic = dynamic_cast<CUpsBasicSettingDlg*>(page)) basicPage_ = basic;
         // A page action that finds the UPS gone ends as a write of Save to UPS does.
-        connect(page, &CUpsTabBase::linkLost, this, &CVarnelDlg::ResetToDisconnected);
+        connect(page, &CUpsTabBase::linkLost, this, &CVarnelDlg::DisconnectAfterLostWrite);
     }
 }
 
@@ -349,6 +349,11 @@ void CVarnelDlg::ResetToDisconnected() {
     if (!focus ||
         (focus != had || focus == DialogItem<QLineEdit>(this, kIdStatus) || !focus->isEnabled()))
         DialogItem<QPushButton>(this, kIdAutoConnect)->setFocus();
+}
+
+void CVarnelDlg::DisconnectAfterLostWrite() {
+    ResetToDisconnected();
+    DialogItem<QPushButton>(this, kIdAutoConnect)->setFocus();
 }
 
 int CVarnelDlg::PendingStep() const {
@@ -532,7 +537,7 @@ void CVarnelDlg::WriteStep() {
     } catch (ErrorCode code) {
         VARNEL_LOG("Catch %d on WriteSetting\n", static_cast<int>(code));
         // The link's box has said that the UPS is gone; nothing more can be sent.
-        if (IsLinkGone(static_cast<int>(code))) ResetToDisconnected();
+        if (IsLinkGone(static_cast<int>(code))) DisconnectAfterLostWrite();
     }
 }
 
@@ -559,7 +564,7 @@ void CVarnelDlg::RestoreStep() {
     }
     if (!restored) {
         // As after a write of Save to UPS: the link's box has said that the UPS is gone.
-        if (IsLinkGone(result)) ResetToDisconnected();
+        if (IsLinkGone(result)) DisconnectAfterLostWrite();
         return;
     }
     AttachPages(pages_);

@@ -68,6 +68,10 @@ protected:
 private:
 
     void CreatePages();
+    // The UPS went away during a write the operator started (Save to UPS, Restore Factory
+    // Setting, a page action): the disconnected state, and the focus on Auto Connect whatever
+    // control had it (a page's button need not take the focus when clicked).
+    void DisconnectAfterLostWrite();
     // The smallest the window may get: the connection controls, the tab bar, a few rows of a
     // page and the bottom row; the pages scroll when their area is smaller than they are.
     QSize MinimumWindowSize() const;
