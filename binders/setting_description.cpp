@@ -295,22 +295,43 @@ void Describer::Number(StandInPage& page, const CString& key, int edit, int spin
 
 // The amounts a time row's edit keeps after the row's own normalisation, with their setting
 // texts: as a prefix and a digit count where every text is that, else one by one.
+// Amounts of a time row listed one by one at most; above, the row's texts must be a padded
+// number, checked at the top of the range (a row takes up to 9999 minutes).
+constexpr int kListedAmounts = 120;
+
 NumberInput TimeAmounts(CHFSMinutes& binder, StandInControl& edit, int& variable, int& mode,
-                        int unit, int upTo) {
-    NumberInput number;
-    std::vector<std::pair<int, CString>> amounts;
-    std::set<int> seen;
-    for (int n = 1; n <= upTo; ++n) {
+                        int unit) {
+    // What the edit keeps of an amount after the row's own normalisation.
+    auto keep = [&](int n) {
         edit.SetText(std::to_string(n));
         binder.Normalize();
-        const int kept = std::stoi(edit.GetText());
-        if (!seen.insert(kept).second) continue;
-        mode = unit;
-        variable = kept;
-        amounts.emplace_back(kept, binder.GetUIValue());
-    }
-    edit.SetText("1");
-    std::sort(amounts.begin(), amounts.end());
+        return std::stoi(edit.GetText());
+    };
+    const int bottom = keep(0);
+    const int top = keep(1000000);
+    auto collect = [&](const std::vector<int>& probes) {
+        std::vector<std::pair<int, CString>> amounts;
+        std::set<int> seen;
+        for (int n : probes) {
+            const int kept = keep(n);
+            if (!seen.insert(kept).second) continue;
+            mode = unit;
+            variable = kept;
+            amounts.emplace_back(kept, binder.GetUIValue());
+        }
+        std::sort(amounts.begin(), amounts.end());
+        return amounts;
+    };
+    auto range = [](int from, int to) {
+        std::vector<int> probes;
+        for (int n = from; n <= to; ++n) probes.push_back(n);
+        return probes;
+    };
+    std::vector<int> probes = range(bottom, std::min(top, kListedAmounts));
+    if (top > kListedAmounts) probes.insert(probes.end(), {top - 1, top});
+    std::vector<std::pair<int, CString>> amounts = collect(probes);
+
+    NumberInput number;
     number.min = amounts.front().first;
     number.max = amounts.back().first;
     // A padded number: the same prefix, and every text as long as the largest amount's.
@@ -321,14 +342,14 @@ NumberInput TimeAmounts(CHFSMinutes& binder, StandInControl& edit, int& variable
     bool padded = true;
     for (const auto& [n, text] : amounts)
         padded = padded && text == prefix + StringPrintf("%0*d", width, n);
+    if (!padded && top > kListedAmounts) amounts = collect(range(bottom, top));
+    edit.SetText("1");
     if (padded) {
         number.prefix = prefix;
         number.digits = width;
     } else {
         for (const auto& [n, text] : amounts)
             number.values.push_back({text, std::to_string(n), true, {}});
-        // Steps of the amounts: 1 where they are consecutive.
-        number.step = 1;
     }
     return number;
 }
@@ -361,12 +382,10 @@ void Describer::Time(StandInPage& page, const CString& key, const std::vector<in
     input.minutesText = page.Text(minutesRadio);
     // The edits accept what the row's normalisation keeps; with an item to validate against.
     if (minutes.GetFS() && minutes.GetFS()->IsSupported()) {
-        const int secondsTop = fourDigits ? 999 : 54;
-        const int minutesTop = fourDigits ? 9999 : 30;
         input.seconds = TimeAmounts(minutes, page.Control(controls[CHFSMinutes::kSecondsEdit]),
-                                    v.seconds, v.mode, CHFSMinutes::kSeconds, secondsTop);
+                                    v.seconds, v.mode, CHFSMinutes::kSeconds);
         input.minutes = TimeAmounts(minutes, page.Control(controls[CHFSMinutes::kMinutesEdit]),
-                                    v.minutes, v.mode, CHFSMinutes::kMinutes, minutesTop);
+                                    v.minutes, v.mode, CHFSMinutes::kMinutes);
         binder->Enable(true);
     }
     input.seconds.unit = page.UnitAfter(controls[CHFSMinutes::kSecondsSpin]);
