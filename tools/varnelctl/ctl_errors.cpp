@@ -19,6 +19,7 @@ const KindRow kKinds[] = {
     {ErrorKind::kUsage,           "usage",             kExitUsage},
     {ErrorKind::kNotConfirmed,    "not_confirmed",     kExitUsage},
     {ErrorKind::kNoUps,           "no_ups",            kExitNoUps},
+    {ErrorKind::kBusy,            "busy",              kExitLinkFailure},
     {ErrorKind::kRefused,         "refused",           kExitRefused},
     {ErrorKind::kNotKept,         "not_kept",          kExitRefused},
     {ErrorKind::kUnsupported,     "unsupported",       kExitRefused},
@@ -68,7 +69,7 @@ std::string ErrorsJson(const std::vector<CtlError>& errors, int status) {
         out += (i ? ",\n  " : "\n  ");
         out += "{\"kind\": " + JsonString(KindName(e.kind)) + ", \"key\": " + JsonString(e.key) +
                ", \"step\": " + JsonString(e.step) + ", \"message\": " + JsonString(e.message) +
-               "}";
+               (e.moreJson.empty() ? "" : ", " + e.moreJson) + "}";
     }
     return out + "]";
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "link/device_lock.h"
 #include "link/link_result.h"
 
 namespace varnel::ctl {
@@ -15,6 +16,7 @@ enum class ErrorKind {
     kUsage,              // the command line is wrong
     kNotConfirmed,       // a confirmation was declined or could not be asked
     kNoUps,              // no UPS answered on any port tried
+    kBusy,               // another program holds the UPS (and the wait, if any, ran out)
     kRefused,            // the UPS answered "NAK" (a write, a read, a command)
     kNotKept,            // the UPS took a write but holds another value afterwards
     kUnsupported,        // this UPS does not have the function
@@ -44,6 +46,9 @@ struct CtlError {
     std::string key;      // the setting concerned; "" when none
     std::string step;     // link failures: "identify", "read", "write", "read back", "command"
     std::string message;  // as shown on standard error
+    // Members of the error's JSON object beside these ("holder" of a busy UPS, the ports and
+    // devices a failed connect tried), already written; "" for none.
+    std::string moreJson;
 };
 
 // The JSON array of the errors, the ones whose kind stands for `status` first (so the first

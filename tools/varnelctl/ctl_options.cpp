@@ -68,6 +68,16 @@ bool ParseCtlOptions(const std::vector<std::string>& args, CtlOptions& options,
             options.serialOnly = true;
         } else if (arg == "--json") {
             options.json = true;
+        } else if (Named(arg, "--wait")) {
+            if (!TakeValue(args, i, "--wait", value, error)) return false;
+            // Whole seconds, up to an hour: a wait is for another run to end, not a schedule.
+            if (value.empty() || value.size() > 4 ||
+                value.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoul(value) > 3600) {
+                error = "--wait needs a number of seconds from 0 to 3600";
+                return false;
+            }
+            options.waitSeconds = static_cast<unsigned>(std::stoul(value));
         } else if (arg == "--yes" || arg == "-y") {
             options.yes = true;
         } else if (arg == "--write") {
@@ -186,6 +196,8 @@ std::string CtlUsage() {
            "  --usb | --serial   use only that kind of link\n"
            "  --json             machine-readable output (ports, identify, show, get, set, load,\n"
            "                     history); a failure prints its errors as JSON on standard output\n"
+           "  --wait SECONDS     when another Varnel program is using the UPS, wait for it this\n"
+           "                     long (default 30; 0: do not wait)\n"
            "  --yes              answer yes to confirmations\n"
            "  --log[=LEVEL]      write the diagnostic log (as the desktop program's /L)\n"
            "  --log-file PATH    the log file (default Varnel.log)\n"
@@ -222,8 +234,8 @@ std::string CtlUsage() {
            "\n"
            "Exit status: 0 success, 1 usage error or confirmation not given, 2 no UPS found,\n"
            "3 a command refused (\"NAK\"), a setting the UPS did not keep or a function it does\n"
-           "not have, 4 link failure (lost, no answer, exchange failed) or a setting that could\n"
-           "not be read (show, get, save), 5 unknown key, invalid value, unreadable file or a\n"
+           "not have, 4 link failure (lost, no answer, exchange failed), the UPS held by another\n"
+           "program (busy), or a setting that could not be read (show, get, save), 5 unknown key, invalid value, unreadable file or a\n"
            "journal that cannot be read.\n";
 }
 

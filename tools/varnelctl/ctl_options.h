@@ -14,6 +14,7 @@ struct CtlOptions {
     bool serialOnly = false;         // --serial
     bool json = false;
     bool yes = false;
+    unsigned waitSeconds = 30;  // --wait: for another Varnel program that holds the UPS
     bool write = false;  // load --write
     bool check = false;  // set --check
     std::string file;    // set --file FILE

@@ -6,31 +6,15 @@
 #include "link/connect_targets.h"
 #include "model/current_model.h"
 #include "tools/varnelctl/json.h"
+#include "tools/varnelctl/targets_json.h"
 
 namespace varnel::ctl {
 
 int Ctl::Ports() {
     ConnectTargets targets = ListConnectTargets();
     if (options_.json) {
-        std::ostringstream out;
-        out << "{\"explicit_ports\": " << JsonBool(targets.explicitPorts) << ", \"serial\": [";
-        for (size_t i = 0; i < targets.serial.size(); ++i) {
-            const auto& s = targets.serial[i];
-            out << (i ? ", " : "") << "{\"path\": " << JsonString(s.path)
-                << ", \"state\": " << JsonString(AccessWord(s.access)) << "}";
-        }
-        out << "], \"usb\": [";
-        for (size_t i = 0; i < targets.usb.size(); ++i) {
-            const auto& u = targets.usb[i];
-            out << (i ? ", " : "") << "{\"path\": " << JsonString(u.info.path)
-                << ", \"vendor_id\": " << u.info.vendorId
-                << ", \"product_id\": " << u.info.productId
-                << ", \"product\": " << JsonString(u.info.product)
-                << ", \"in_range\": " << JsonBool(u.productIdInRange)
-                << ", \"state\": " << JsonString(AccessWord(u.access)) << "}";
-        }
-        out << "]";
-        json_ = out.str();
+        json_ = std::string("{\"explicit_ports\": ") + JsonBool(targets.explicitPorts) + ", " +
+                TargetsJsonMembers(targets);
     } else {
         for (const auto& line : DescribeConnectTargets(targets)) out_ << line << "\n";
     }

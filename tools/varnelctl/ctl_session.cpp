@@ -1,5 +1,6 @@
 #include "tools/varnelctl/ctl_session.h"
 
+#include <algorithm>
 #include <set>
 
 #include "base/text.h"
@@ -7,12 +8,13 @@
 #include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"
 #include "tools/varnelctl/json.h"
+#include "tools/varnelctl/targets_json.h"
 
 namespace varnel::ctl {
 
 void Ctl::Record(ErrorKind kind, const std::string& key, const std::string& message,
                  const std::string& step) {
-    errors_.push_back({kind, key, step, message});
+    errors_.push_back({kind, key, step, message, {}});
 }
 
 void Ctl::Fail(ErrorKind kind, const std::string& key, const std::string& message) {
@@ -55,13 +57,29 @@ void Ctl::Connect() {
     ConnectOptions connect;
     connect.usb = !options_.serialOnly && options_.ports.empty();
     connect.serial = !options_.usbOnly;
-    std::vector<std::string> details;
-    const LinkResult result = environment_.connect ? environment_.connect(connect, &details)
-                                                   : ConnectUps(connect, &details);
-    if (result == kLinkOk) return;
-    std::string text = LoadString(kIdsUpsNotFound) + ". Tried:";
-    for (const auto& line : details) text += "\n  " + line;
-    Stop(ErrorKind::kNoUps, "", text);
+    ConnectOutcome outcome;
+    if (environment_.connect) {
+        outcome.result = environment_.connect(connect, &outcome.details);
+    } else {
+        outcome = ConnectUpsWaiting(connect, options_.waitSeconds,
+                                    [this](const DeviceHolder& holder, unsigned secondsLeft) {
+                                        ShowWait(holder, secondsLeft);
+                                    });
+        EndProgress();
+    }
+    if (outcome.result == kLinkOk) return;
+    CtlError error{ErrorKind::kNoUps, "", "", "", TargetsJsonMembers(outcome.tried)};
+    if (outcome.busy) {
+        error.kind = ErrorKind::kBusy;
+        error.message = DescribeBusyOutcome(outcome, options_.waitSeconds);
+        error.moreJson = "\"holder\": " + HolderJson(outcome.holder);
+    } else {
+        error.message = LoadString(kIdsUpsNotFound) + ". Tried:";
+        for (const auto& line : outcome.details) error.message += "\n  " + line;
+    }
+    notifier_.ShowError(error.message);
+    errors_.push_back(error);
+    throw Exit{KindStatus(error.kind)};
 }
 
 void Ctl::Identify() {
@@ -165,6 +183,25 @@ void Ctl::ShowProgress(const char* what, const char* step, size_t done, size_t t
     if (!environment_.showProgress || done >= total) return;
     err_ << "\r" << what << " " << done + 1 << "/" << total << std::flush;
     progressShown_ = true;
+}
+
+void Ctl::ShowWait(const DeviceHolder& holder, unsigned secondsLeft) {
+    if (secondsLeft == lastWaitShown_) return;
+    const bool first = lastWaitShown_ == 0;
+    lastWaitShown_ = secondsLeft;
+    if (options_.json) {
+        err_ << "{\"progress\": {\"step\": \"wait\", \"done\": "
+             << options_.waitSeconds - std::min(secondsLeft, options_.waitSeconds)
+             << ", \"total\": " << options_.waitSeconds << ", \"holder\": " << HolderJson(holder)
+             << ", \"seconds\": " << secondsLeft << "}}" << std::endl;
+        return;
+    }
+    if (environment_.showProgress) {
+        err_ << "\r\033[K" << WaitingStatusText(holder, secondsLeft) << std::flush;
+        progressShown_ = true;
+    } else if (first) {
+        err_ << WaitingStatusText(holder, secondsLeft) << std::endl;
+    }
 }
 
 void Ctl::EndProgress() {

@@ -45,7 +45,6 @@ struct Exit {
     int status;
 };
 
-const char* AccessWord(DeviceAccess access);
 // Why a value cannot be written to an item, or "" when it can: a character no command may
 // carry (the item's rule may let it through: "." matches any character), or the item's rule.
 std::string ValueProblem(CFunctionSet& item, const std::string& value);
@@ -129,6 +128,8 @@ private:
     // standard error, else a line that rewrites itself when standard error is a terminal.
     void ShowProgress(const char* what, const char* step, size_t done, size_t total);
     void EndProgress();
+    // The wait for another Varnel program that holds the UPS, once a second.
+    void ShowWait(const DeviceHolder& holder, unsigned secondsLeft);
     // Runs work with a progress line, remembering the index of the item it is at.
     template <typename F>
     void WithProgress(const char* what, const char* step, size_t total, size_t& at, F&& work);
@@ -171,6 +172,7 @@ private:
     CVarnelApp app_;
     Identification id_;
     bool progressShown_ = false;
+    unsigned lastWaitShown_ = 0;  // seconds left at the last wait shown
     std::vector<CtlError> errors_;
     std::string json_;  // the open JSON object of the command's result
     std::map<const CFunctionSet*, ErrorCode> readFailures_;

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
                          JsonString(error).c_str());
         if (WantsJson(args))
             std::printf("{\"errors\": %s}\n",
-                        ErrorsJson({{ErrorKind::kUsage, "", "", error}}, kExitUsage).c_str());
+                        ErrorsJson({{ErrorKind::kUsage, "", "", error, {}}}, kExitUsage).c_str());
         return kExitUsage;
     }
     if (options.help) {
