@@ -1329,7 +1329,8 @@ int Ctl::History() {
     std::vector<JournalChange> changes;
     const std::string failure = ReadChanges(query, changes);
     if (!failure.empty()) Stop(ErrorKind::kJournalUnreadable, "", failure);
-    out_ << (options_.json ? HistoryJson(changes) : HistoryTable(changes));
+    const std::vector<std::string> ours = OurPrograms();
+    out_ << (options_.json ? HistoryJson(changes, ours) : HistoryTable(changes, ours));
     return kExitOk;
 }
 

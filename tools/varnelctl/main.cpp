@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/version.h"
+#include "base/change_journal.h"
 #include "tools/varnelctl/ctl_commands.h"
 #include "tools/varnelctl/ctl_errors.h"
 #include "tools/varnelctl/ctl_options.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
         std::printf("varnelctl %s\n", VARNEL_VERSION);
         return kExitOk;
     }
+    // Ended by a signal in the middle of a write, varnelctl still records it first.
+    varnel::HoldStopSignalsAroundWrites();
     CtlEnvironment environment;
     environment.showProgress = isatty(STDERR_FILENO);
     return RunCtl(options, environment);

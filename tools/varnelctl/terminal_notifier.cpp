@@ -12,9 +12,11 @@ namespace varnel::ctl {
 // Messages quote keys, values and answers: their control characters (and a NUL, which would end
 // the text) are shown as escapes; the message's own line breaks stay.
 void TerminalNotifier::JsonLine(const char* kind, const std::string& text,
-                                const std::string& caption) {
+                                const std::string& caption, const char* level) {
     err_ << "{\"" << kind << "\": {\"text\": " << JsonString(text)
-         << ", \"caption\": " << JsonString(caption) << "}}" << std::endl;
+         << ", \"caption\": " << JsonString(caption);
+    if (level) err_ << ", \"level\": " << JsonString(level);
+    err_ << "}}" << std::endl;
 }
 
 void TerminalNotifier::ShowError(const std::string& text, const std::string& caption) {
@@ -26,7 +28,8 @@ void TerminalNotifier::ShowError(const std::string& text, const std::string& cap
 }
 
 void TerminalNotifier::ShowNotice(const std::string& text) {
-    if (json_) return JsonLine("message", text, {});
+    // Marked as a notice, so that a front end tells it apart from the errors.
+    if (json_) return JsonLine("message", text, {}, "notice");
     err_ << "varnelctl: " << VisibleLines(text) << std::endl;
 }
 

@@ -22,7 +22,8 @@ public:
     Answer AskYesNo(const std::string& text, const std::string& caption) override;
     Answer AskYesNoCancel(const std::string& text, const std::string& caption) override;
     Answer AskOkCancel(const std::string& text, const std::string& caption) override;
-    // A line that informs and is no failure (the change journal cannot be reached).
+    // A line that informs and is no failure (the change journal cannot be reached); with json
+    // its object carries "level": "notice".
     void ShowNotice(const std::string& text);
 
     // True when a question was declined because nobody could be asked.
@@ -33,7 +34,8 @@ public:
 private:
     bool Ask(const std::string& text, const std::string& caption);
 
-    void JsonLine(const char* kind, const std::string& text, const std::string& caption);
+    void JsonLine(const char* kind, const std::string& text, const std::string& caption,
+                  const char* level = nullptr);
 
     bool assumeYes_;
     bool json_;
