@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the page's browser tests (page.test.mjs) against the built page, varnelctl and varnel-vups.
+# Runs the page's browser tests (page.test.mjs; users.test.mjs, which needs root) against the built
+# page, varnelctl and varnel-vups.
 # Exits 77 (skipped) when this machine lacks what they need: Chromium, cockpit-ws, the npm
 # packages.
 # Usage: run.sh PAGE_DIR VARNELCTL VARNEL_VUPS
