@@ -53,7 +53,6 @@ export function useUps() {
     const [question, setQuestion] = useState(null); // {title, text, onYes, onNo}
     const [focusKey, setFocusKey] = useState(null); // a setting whose input wants the focus
     const superuser = useSuperuser();
-    const admin = mayGetAdmin(superuser);
     const alertId = useRef(0);
 
     const items = useMemo(() => (ups ? ups.items || [] : []), [ups]);
@@ -73,15 +72,19 @@ export function useUps() {
     const closeAlert = useCallback(id => setAlerts(list => list.filter(a => a.id !== id)), []);
 
     // Why no UPS could be used, from the devices varnelctl names in the failed runs (or, when
-    // they name none, its list of ports); null when they say nothing more than its message.
+    // they name none, in its list of the same ports); null when they say nothing more than its
+    // message.
     const explainAccess = useCallback(async (runs, searched) => {
         let entries = runs.flatMap(run => [run.result, ...run.errors]).flatMap(deviceEntries);
         if (entries.length === 0) {
-            const ports = await runVarnelctl(['ports'], { language });
-            entries = deviceEntries(ports.result);
+            for (const where of searched.length ? searched : ['']) {
+                const ports = await runVarnelctl(['ports'], { language, port: where });
+                entries.push(...deviceEntries(ports.result));
+            }
         }
+        const admin = mayGetAdmin(await superuser.settled());
         return accessAdvice(entries, { searched, admin, say: accessText });
-    }, [admin]);
+    }, [superuser]);
 
     // Turns a varnelctl run that failed into alerts naming the setting and what happened.
     // searched: the devices a failed search covered ([] all), and earlier: the other runs of the
@@ -139,11 +142,11 @@ export function useUps() {
     }, [T]);
 
     // One connect: varnelctl show on `where` ("" the whole search, "USB", or a port). Resolves
-    // with the run; a UPS found replaces the description and the typed values.
+    // with the run; a UPS found replaces the description and the typed values. The page stays
+    // busy until the caller has said what happened.
     const showOn = useCallback(async (where, label) => {
         setBusy({ label, done: 0, total: 0 });
         const run = await runVarnelctl(['show'], { language, port: where, onProgress: progressOf(label) });
-        setBusy(null);
         const result = run.result;
         if (result && result.items) {
             setUps(result);
@@ -163,10 +166,11 @@ export function useUps() {
         const run = await showOn(typedPort, typedPort ? T.reading : T.connecting);
         if (run.result && run.result.items) {
             if (run.status !== 0) await reportFailure(run, itemsByKey(run.result.items));
-            return;
+        } else {
+            if (!busyError(run)) setUps(null);
+            await reportFailure(run, {}, typedPort ? [typedPort] : []);
         }
-        if (!busyError(run)) setUps(null);
-        await reportFailure(run, {}, typedPort ? [typedPort] : []);
+        setBusy(null);
     }, [showOn, reportFailure, T]);
 
     // Opening the page: USB and the port used last, and no other serial port.
@@ -178,12 +182,14 @@ export function useUps() {
             const run = await showOn(where, T.reading);
             if (run.result && run.result.items) {
                 if (run.status !== 0) await reportFailure(run, itemsByKey(run.result.items));
+                setBusy(null);
                 return;
             }
             runs.push(run);
         }
         // What the port used last says comes first: it is where the UPS was.
         await reportFailure(runs[0], {}, places, runs.slice(1));
+        setBusy(null);
     }, [showOn, reportFailure, T]);
 
     useEffect(() => {

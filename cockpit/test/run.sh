@@ -16,4 +16,4 @@ skip() { echo "SKIPPED: $1"; exit 77; }
 
 export VARNEL_PAGE=$page VARNEL_BIN=$(dirname "$varnelctl") VARNEL_VUPS=$vups
 cd "$here"
-exec node --test --test-reporter=spec page.test.mjs
+exec node --test --test-reporter=spec page.test.mjs users.test.mjs
