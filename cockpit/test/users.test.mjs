@@ -103,7 +103,7 @@ describe('the page for each kind of user', { skip: skip || false, concurrency: f
 
     // A browser context logged in as the user: the login the login page makes, with the user's
     // choice of administrative access.
-    async function login(user) {
+    async function login(user, lang = 'en') {
         const response = await fetch(base + '/cockpit/login', {
             headers: {
                 Authorization: 'Basic ' + Buffer.from(`${user.name}:${password}`).toString('base64'),
@@ -114,7 +114,7 @@ describe('the page for each kind of user', { skip: skip || false, concurrency: f
         const cookie = response.headers.get('set-cookie').match(/cockpit=([^;]+)/)[1];
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
-        await page.setCookie({ name: 'cockpit', value: cookie, url: base });
+        await page.setCookie({ name: 'cockpit', value: cookie, url: base }, { name: 'CockpitLang', value: lang, url: base });
         page.setDefaultTimeout(60000);
         page.closeContext = () => context.close();
         return page;
@@ -165,6 +165,17 @@ describe('the page for each kind of user', { skip: skip || false, concurrency: f
                     assert.equal(/administrative access/.test(text), user.admin, text);
                     assert.match(text, new RegExp(`root.*${portGroup}.*0660`));
                     assert.match(text, new RegExp(`add your account to the group ${portGroup}`));
+                }
+                // VARNEL_SCREENSHOTS=DIR: how the message looks, in each language.
+                for (const lang of process.env.VARNEL_SCREENSHOTS ? ['en', 'ja', 'zh-cn'] : []) {
+                    const shot = await login(user, lang);
+                    try {
+                        await shot.setViewport({ width: 1100, height: 500 });
+                        await openAs(shot, ups.pty);
+                        await shot.screenshot({ path: path.join(process.env.VARNEL_SCREENSHOTS, `${user.name.slice(tag.length)}-${lang}.png`) });
+                    } finally {
+                        await shot.closeContext();
+                    }
                 }
                 // Opening the page again, which tries the port used last, says the same.
                 const again = await login(user);
