@@ -74,10 +74,12 @@ export function accessAdvice(entries, { searched = [], admin = false, say }) {
     const lines = [];
     let joinGroup = null;
     let noGroupAccess = false;
+    let unknown = false;
     for (const e of denied) {
         const rights = modeRights(e.mode);
         if (!rights || !e.owner || !e.group) {
             lines.push(say.deviceDenied(e.path));
+            unknown = true;
             continue;
         }
         if (rights.group && e.in_group === false) {
@@ -92,7 +94,7 @@ export function accessAdvice(entries, { searched = [], admin = false, say }) {
     }
     if (joinGroup) lines.push(say.askJoinGroup(joinGroup));
     else if (noGroupAccess) lines.push(say.askGroupAccess());
-    else lines.push(say.askAccess());
+    else if (unknown) lines.push(say.askAccess());
     if (admin) lines.push(say.turnOnAdmin());
     return { title: say.cannotOpen(), lines };
 }

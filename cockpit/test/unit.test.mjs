@@ -166,7 +166,7 @@ describe('what the page says about a UPS it cannot use', () => {
             entries: [serial('/dev/ttyS1', { access: 'permission denied', owner: 'root', group: 'dialout', mode: '0660', in_group: true })],
             admin: false,
             title: 'cannotOpen()',
-            lines: ['deviceGroupYours(/dev/ttyS1,root,dialout,0660)', 'askAccess()'],
+            lines: ['deviceGroupYours(/dev/ttyS1,root,dialout,0660)'],
         },
         {
             name: 'without facts it guesses no group',
