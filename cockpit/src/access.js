@@ -99,10 +99,11 @@ export function accessAdvice(entries, { searched = [], admin = false, say }) {
     return { title: say.cannotOpen(), lines };
 }
 
-// The UPS is held by another program: who, and that the page can try again.
+// The UPS is held by another program: who, whether the page waited for it (varnelctl waits for
+// Varnel's own programs), and that it can try again.
 export function busyAdvice(holder, say) {
     return {
         title: say.busy(holderText(holder, say)),
-        lines: [holder && holder.ours === false ? say.busyNotOurs() : say.tryAgain()],
+        lines: [!holder ? say.tryAgainLater() : holder.ours === false ? say.busyNotOurs() : say.tryAgain()],
     };
 }

@@ -120,5 +120,8 @@ export function readOlderOutput(lines, status) {
     }
     if (!run.result) run.other = kept.filter(l => l.trim());
     run.errors = (run.result && Array.isArray(run.result.errors)) ? run.result.errors : [];
+    // That output also repeats each error as a message line; the error says it once.
+    const errorTexts = new Set(run.errors.map(e => e.message));
+    run.messages = run.messages.filter(m => !errorTexts.has(m.text));
     return run;
 }

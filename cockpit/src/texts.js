@@ -81,6 +81,7 @@ export const accessText = {
     anotherProgram: () => _('another program'),
     busy: holder => cockpit.format(_('The UPS is in use by $0.'), holder),
     tryAgain: () => _('The page waited for it for a while. Try again when it has finished; what you typed is kept.'),
+    tryAgainLater: () => _('Try again when it has finished; what you typed is kept.'),
     busyNotOurs: () => _('It is not one of Varnel\'s programs, so the page does not wait for it; try again when it has finished. What you typed is kept.'),
     heldByDriver: (path, driver) => cockpit.format(_('The UPS $0 is held by the driver $1.'), path, driver),
     heldByOtherDriver: path => cockpit.format(_('The UPS $0 is held by another driver.'), path),

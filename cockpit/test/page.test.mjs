@@ -303,9 +303,12 @@ describe('reading, what the UPS does not answer', both, () => {
                     assert.match(shown[0], new RegExp(`^The UPS is in use by .*${busy.holder.pid}`));
                     assert.match(shown[0], /does not wait/);
                 } else {
-                    // A varnelctl that does not tell busy apart yet: its own message.
-                    assert.deepEqual(shown, [words(expected.errors[0].message)]);
+                    // A varnelctl that does not tell busy apart yet, nor who holds the port: the
+                    // page learns it from its list of the port, and claims no wait.
                     assert.match(expected.errors[0].message, /busy/);
+                    assert.equal(shown.length, 1, `alerts: ${shown}`);
+                    assert.match(shown[0], /^The UPS is in use by another program\./);
+                    assert.doesNotMatch(shown[0], /waited/);
                 }
                 assert.equal(await page.$('[role=tab]'), null);
             } finally {

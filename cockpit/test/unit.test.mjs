@@ -67,6 +67,7 @@ describe('varnelctl --json-lines', () => {
         const lines = [
             '{"progress": {"step": "read", "done": 1, "total": 2}}',
             '{"message": {"text": "The change was not recorded"}}',
+            '{"message": {"text": "none"}}',
             '{not json',
             '{"port": "/dev/pts/3",',
             ' "errors": [{"kind": "no_ups", "message": "none"}]}',
@@ -189,6 +190,13 @@ describe('what the page says about a UPS it cannot use', () => {
             admin: false,
             title: 'busy(process(99))',
             lines: ['busyNotOurs()'],
+        },
+        {
+            name: 'a holder nobody names is not claimed to have been waited for',
+            entries: [serial('/dev/ttyS1', { access: 'busy' })],
+            admin: false,
+            title: 'busy(anotherProgram())',
+            lines: ['tryAgainLater()'],
         },
         {
             name: 'a USB UPS held by a driver names the driver',
