@@ -153,10 +153,14 @@ void CUPSModel::VerifyWrite(const CFunctionSet& item) {
         if (it->first != &item) continue;
         ChangeRecord r = std::move(it->second);
         unverified_.erase(it);
-        if (item.IsValueKnown() && !item.IsSameValue(r.value)) r.result = ChangeResult::kNotKept;
+        if (NotKept(item, r.value)) r.result = ChangeResult::kNotKept;
         RecordChange(std::move(r));
         return;
     }
+}
+
+bool CUPSModel::NotKept(const CFunctionSet& item, const std::string& written) {
+    return item.IsValueKnown() && !item.IsSameValue(written);
 }
 
 void CUPSModel::RecordUnverifiedWrites() {
