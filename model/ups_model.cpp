@@ -152,7 +152,7 @@ void CUPSModel::VerifyWrite(const CFunctionSet& item) {
         if (it->first != &item) continue;
         ChangeRecord r = std::move(it->second);
         unverified_.erase(it);
-        if (!item.IsValueKnown() || item.IsSameValue(r.value)) return;
+        if (!NotKept(item, r.value)) return;
         r.result = ChangeResult::kNotKept;
         RecordChange(std::move(r));
         return;
@@ -160,6 +160,10 @@ void CUPSModel::VerifyWrite(const CFunctionSet& item) {
 }
 
 void CUPSModel::ForgetUnverifiedWrites() { unverified_.clear(); }
+
+bool CUPSModel::NotKept(const CFunctionSet& item, const std::string& written) {
+    return item.IsValueKnown() && !item.IsSameValue(written);
+}
 
 void RecordCommand(const std::string& key, const std::string& label, const std::string& command,
                    LinkResult code) {

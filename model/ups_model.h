@@ -136,6 +136,9 @@ public:
     void WriteDone(CFunctionSet& item, uint64_t sentBefore, ErrorCode code);
     // Forgets the writes still waiting for their read back (the read back did not come).
     void ForgetUnverifiedWrites();
+    // Whether a write of `written` was not kept: the item's value, read back after the write,
+    // is known and another. A read back that failed leaves it open (false).
+    static bool NotKept(const CFunctionSet& item, const std::string& written);
 
 protected:
     bool IsStale(const _UPS_CMD_CACHE& record) const;

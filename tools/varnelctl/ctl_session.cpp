@@ -7,6 +7,7 @@
 #include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"
 #include "tools/varnelctl/json.h"
+#include "tools/varnelctl/json_lines.h"
 
 namespace varnel::ctl {
 
@@ -131,12 +132,14 @@ void Ctl::Describe() {
     CFunctionSet* clock = Model().GetFunctionSet("RRTCWR");
     CFunctionSet* log = Model().GetFunctionSet("DLOG");
     CFunctionSet* counter = Model().GetFunctionSet("BLACRBLACW");
-    functionsJson_ =
-        std::string("{\"restore_defaults\": ") + JsonBool(CanRestoreFactorySettings(Model())) +
-        ", \"sync_clock\": " + JsonBool(clock && clock->IsWritable()) +
-        ", \"reset_log\": " + JsonBool(log && log->IsWritable()) +
-        ", \"reset_battery_counter\": " + JsonBool(counter && counter->IsWritable()) +
-        ", \"raw_command\": true}";
+    functions_ = Json::Object()
+                     .Add("restore_defaults", CanRestoreFactorySettings(Model()))
+                     .Add("sync_clock", clock && clock->IsWritable())
+                     .Add("reset_log", log && log->IsWritable())
+                     .Add("reset_battery_counter", counter && counter->IsWritable())
+                     // send puts a command on the link as it is, which every UPS takes (it
+                     // may answer "NAK"): nothing in the model can rule it out.
+                     .Add("raw_command", true);
 }
 
 std::string Ctl::Reason(const CFunctionSet& item) const {
@@ -156,6 +159,7 @@ std::vector<const SettingDescription*> Ctl::MissingSettings() {
 }
 
 void Ctl::ShowProgress(const char* what, const char* step, size_t done, size_t total) {
+    if (options_.jsonLines) return WriteLine(out_, ProgressLine(step, done, total));
     if (options_.json) {
         // One object a line, so that a front end follows a long read as it goes.
         err_ << "{\"progress\": {\"step\": " << JsonString(step) << ", \"done\": " << done

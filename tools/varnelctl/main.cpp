@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "tools/varnelctl/ctl_errors.h"
 #include "tools/varnelctl/ctl_options.h"
 #include "tools/varnelctl/json.h"
+#include "tools/varnelctl/json_lines.h"
 
 int main(int argc, char** argv) {
     using namespace varnel::ctl;
@@ -18,6 +20,14 @@ int main(int argc, char** argv) {
     CtlOptions options;
     std::string error;
     if (!ParseCtlOptions(args, options, error)) {
+        if (WantsJsonLines(args)) {
+            const CtlError usage{ErrorKind::kUsage, "", "", error};
+            WriteLine(std::cout, MessageLine("error", error, ""));
+            WriteLine(std::cout, ErrorLine(usage));
+            WriteLine(std::cout,
+                      ResultLine(kExitUsage, Json::Object().Add("errors", ErrorsJson({usage}, kExitUsage))));
+            return kExitUsage;
+        }
         if (!WantsJson(args))
             std::fprintf(stderr, "varnelctl: %s\n\n%s", error.c_str(), CtlUsage().c_str());
         else
@@ -25,7 +35,7 @@ int main(int argc, char** argv) {
                          JsonString(error).c_str());
         if (WantsJson(args))
             std::printf("{\"errors\": %s}\n",
-                        ErrorsJson({{ErrorKind::kUsage, "", "", error}}, kExitUsage).c_str());
+                        ErrorsJson({{ErrorKind::kUsage, "", "", error}}, kExitUsage).Dump().c_str());
         return kExitUsage;
     }
     if (options.help) {

@@ -15,8 +15,11 @@ class TerminalNotifier : public Notifier {
 public:
     // Messages go to `err` (standard error in the program); with `json` each as one JSON object
     // a line ({"message": {"text", "caption"}}), so that standard error carries JSON only.
-    TerminalNotifier(bool assumeYes, std::ostream& err, bool json = false)
-        : assumeYes_(assumeYes), json_(json), err_(err) {}
+    // With `lines` (--json-lines) messages and questions are typed lines there instead, and
+    // nothing goes to `err`.
+    TerminalNotifier(bool assumeYes, std::ostream& err, bool json = false,
+                     std::ostream* lines = nullptr)
+        : assumeYes_(assumeYes), json_(json), err_(err), lines_(lines) {}
 
     void ShowError(const std::string& text, const std::string& caption = {}) override;
     Answer AskYesNo(const std::string& text, const std::string& caption) override;
@@ -40,6 +43,7 @@ private:
     bool assumeYes_;
     bool json_;
     std::ostream& err_;
+    std::ostream* lines_;
     bool unanswered_ = false;
     std::vector<std::string> errors_;
 };
