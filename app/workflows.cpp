@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "app/varnel_app.h"
+#include "base/change_journal.h"
 #include "base/logger.h"
 #include "base/text.h"
 #include "items/fs_clock.h"
@@ -225,6 +226,7 @@ bool RestoreFactorySettings(LinkResult* result) {
     // SendDirectCommand reports every failure as a result code (and its own message box).
     std::string answer;
     const bool connected = theConnection != nullptr;
+    UnrecordedWrite open;
     LinkResult code = SendDirectCommand("D", answer, LoadString(kIdsRestoreFailed));
     if (result) *result = code;
     const bool restored = code == kLinkOk && answer.compare(0, 2, "OK") == 0;
@@ -238,6 +240,7 @@ LinkResult SendRawCommand(const std::string& command, std::string& response) {
     LinkResult result = CheckCommandText(command);
     if (result != kLinkOk) return result;
     if (!theConnection) return kLinkNoUps;
+    UnrecordedWrite open;
     result = theConnection->SendCommand(command, response);
     const bool refused = result == kLinkOk && RemoveChar(response, '\r').compare(0, 3, "NAK") == 0;
     RecordCommand("SendCommand", EnglishLabel("SendCommand"), command,

@@ -19,11 +19,9 @@ int Ctl::Action(const char* key, bool (*action)(CUPSModel&, bool*), const char* 
     } catch (ErrorCode code) {
         throw Exit{LinkFailure(code, written ? kStepReadBack : kStepWrite, &item)};
     }
-    if (options_.json)
-        json_ = HeaderJson() + ", \"key\": " + JsonString(item.GetKey()) +
-                ", \"value\": " + JsonString(item.GetValue());
-    else
-        out_ << shown << ": " << VisibleText(item.GetValue()) << "\n";
+    result_ = HeaderJson();
+    result_->Add("key", item.GetKey()).Add("value", item.GetValue());
+    if (!options_.json) out_ << shown << ": " << VisibleText(result_->StrOf("value")) << "\n";
     return kExitOk;
 }
 
@@ -51,7 +49,7 @@ int Ctl::RestoreDefaults() {
     }
     const std::vector<CFunctionSet*> items = AllItems();
     ReadItemsOrStop(items, kStepRead);
-    PrintItems(Views(items));
+    ShowItems(Views(items));
     return ReportUnread(items) ? kExitLinkFailure : kExitOk;
 }
 
@@ -85,10 +83,8 @@ int Ctl::Send() {
     std::string answer = RemoveChar(response, '\r');
     const bool refused = answer.compare(0, 3, "NAK") == 0;
     if (refused) Fail(ErrorKind::kRefused, "", "the UPS refused the command (\"NAK\")");
-    if (options_.json)
-        json_ = "{\"command\": " + JsonString(command) + ", \"answer\": " + JsonString(answer);
-    else
-        out_ << VisibleText(answer) << "\n";
+    result_ = Json::Object().Add("command", command).Add("answer", answer);
+    if (!options_.json) out_ << VisibleText(result_->StrOf("answer")) << "\n";
     return refused ? kExitRefused : kExitOk;
 }
 

@@ -6,6 +6,7 @@
 #include "link/connection.h"
 #include "resources/strings/string_ids.h"
 #include "tools/varnelctl/ctl_session.h"
+#include "tools/varnelctl/json_lines.h"
 
 namespace varnel::ctl {
 
@@ -47,14 +48,19 @@ int Ctl::Run() {
     }
     EndProgress();
     DropConnection();
-    if (options_.json) FinishJson(status);
+    if (options_.jsonLines) {
+        for (const CtlError* e : ReportOrder(errors_, status)) WriteLine(out_, ErrorLine(*e));
+        WriteLine(out_, ResultLine(status, FinalResult(status)));
+    } else if (options_.json) {
+        FinishJson(status);
+    }
     return status;
 }
 
 int RunCtl(const CtlOptions& options, const CtlEnvironment& environment) {
     std::ostream& out = environment.out ? *environment.out : std::cout;
     std::ostream& err = environment.err ? *environment.err : std::cerr;
-    TerminalNotifier notifier(options.yes, err, options.json);
+    TerminalNotifier notifier(options.yes, err, options.json, options.jsonLines ? &out : nullptr);
     ScopedNotifier scoped(&notifier);
     // A journal that cannot be reached is said once, in the form of the run's other messages
     // (a JSON line with --json).

@@ -4,11 +4,13 @@
 // standard error. With --json they are printed as the "errors" array, so that a program can act
 // on the kind instead of parsing messages.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "link/device_lock.h"
 #include "link/link_result.h"
+#include "tools/varnelctl/json.h"
 
 namespace varnel::ctl {
 
@@ -46,13 +48,17 @@ struct CtlError {
     std::string key;      // the setting concerned; "" when none
     std::string step;     // link failures: "identify", "read", "write", "read back", "command"
     std::string message;  // as shown on standard error
-    // Members of the error's JSON object beside these ("holder" of a busy UPS, the ports and
-    // devices a failed connect tried), already written; "" for none.
-    std::string moreJson;
+    // Who holds the UPS, for kind busy.
+    std::optional<DeviceHolder> holder;
 };
 
-// The JSON array of the errors, the ones whose kind stands for `status` first (so the first
-// entry is always the failure the exit status reports), the others in the order they happened.
-std::string ErrorsJson(const std::vector<CtlError>& errors, int status);
+// The errors in the order they are reported: the ones whose kind stands for `status` first (so
+// the first is always the failure the exit status reports), the others in the order they
+// happened.
+std::vector<const CtlError*> ReportOrder(const std::vector<CtlError>& errors, int status);
+// One error as JSON: {"kind", "key", "step", "message"}, and "holder" for a busy UPS.
+Json ErrorJson(const CtlError& error);
+// The JSON array of the errors, in report order.
+Json ErrorsJson(const std::vector<CtlError>& errors, int status);
 
 }  // namespace varnel::ctl

@@ -40,13 +40,14 @@ int Ctl::Save() {
         Stop(ErrorKind::kFileWriteFailed, "",
              LoadString(kIdsFileSaveFailed) + ": " + VisibleText(path) + ": " +
                  DescribeFileProblem(save.file));
-    if (toOutput && options_.json)
-        json_ = "{\"file\": \"-\", \"saved\": " + std::to_string(save.lines) +
-                ", \"content\": " + JsonString(content);
+    Json result = Json::Object().Add("file", path).Add("saved", save.lines);
+    if (toOutput) result.Add("content", content);
+    // --json prints the object when the file is the output or some settings were left out;
+    // a file saved whole is said in words. --json-lines always gives the object.
+    if (options_.jsonLines || (options_.json && (toOutput || status != kExitOk)))
+        result_ = std::move(result);
     else if (toOutput)
         out_ << content;
-    else if (options_.json && status != kExitOk)
-        json_ = "{\"file\": " + JsonString(path) + ", \"saved\": " + std::to_string(save.lines);
     else
         out_ << "saved " << save.lines << " settings to " << VisibleText(path) << "\n";
     return status;
@@ -69,7 +70,7 @@ int Ctl::Load() {
     struct Problem {
         size_t line;
         std::string key, value, problem;
-        const char* kind;  // why, as a word a front end picks its own text by
+        SettingsLineProblem why;
     };
     std::vector<Problem> problems, passedOver;
     std::set<const SettingsLine*> unusable;
@@ -79,16 +80,14 @@ int Ctl::Load() {
         // JSON lists it, for a front end that names it as the window does).
         if (issue.problem == SettingsLineProblem::kNotSettable) {
             passedOver.push_back({issue.line->number, issue.line->key, issue.value,
-                                  "this UPS cannot take it from a file", "not_settable"});
+                                  "this UPS cannot take it from a file", issue.problem});
             continue;
         }
         unusable.insert(issue.line);
         problems.push_back(
             {issue.line->number, issue.line->key, issue.value,
              issue.item ? ValueProblem(*issue.item, issue.value) : "unknown key",
-             issue.problem == SettingsLineProblem::kUnknownKey    ? "unknown_key"
-             : issue.problem == SettingsLineProblem::kInvalidText ? "invalid_text"
-                                                                  : "rejected"});
+             issue.problem});
     }
     std::set<std::string> inFile;
     for (const auto& line : lines)
@@ -123,14 +122,12 @@ int Ctl::Load() {
         changes.push_back(c);
     });
     for (const auto& p : problems) {
-        const ErrorKind kind =
-            p.problem == "unknown key" ? ErrorKind::kUnknownKey : ErrorKind::kInvalidValue;
-        if (kind == ErrorKind::kUnknownKey)
-            Fail(kind, p.key,
+        if (p.why == SettingsLineProblem::kUnknownKey)
+            Fail(ErrorKind::kUnknownKey, p.key,
                  StringPrintf("%s: line %zu: unknown key \"%s\" (not used)",
                               VisibleText(path).c_str(), p.line, VisibleText(p.key).c_str()));
         else
-            Fail(kind, p.key,
+            Fail(ErrorKind::kInvalidValue, p.key,
                  StringPrintf("%s: line %zu: %s=%s: %s (not used)", VisibleText(path).c_str(),
                               p.line, VisibleText(p.key).c_str(), VisibleText(p.value).c_str(),
                               p.problem.c_str()));
@@ -144,37 +141,42 @@ int Ctl::Load() {
         refused |= c.result == kRefusedWrite || c.result == kNotKept;
     }
 
-    std::ostringstream out;
-    if (options_.json) {
-        auto problemsJson = [&out](const std::vector<Problem>& list) {
-            for (size_t i = 0; i < list.size(); ++i)
-                out << (i ? ", " : "") << "{\"line\": " << list[i].line
-                    << ", \"key\": " << JsonString(list[i].key)
-                    << ", \"value\": " << JsonString(list[i].value)
-                    << ", \"problem\": " << JsonString(list[i].problem)
-                    << ", \"kind\": " << JsonString(list[i].kind) << "}";
-        };
-        out << HeaderJson() << ", \"file\": " << JsonString(path) << ",\n \"problems\": [";
-        problemsJson(problems);
-        out << "],\n \"passed_over\": [";
-        problemsJson(passedOver);
-        out << "],\n \"differences\": [";
-        for (size_t i = 0; i < differences.size(); ++i) {
-            const auto& d = differences[i];
-            const Change& c = changes[d.change];
-            const bool wasWritten = c.result == kWritten || c.result == kNotKept;
-            out << (i ? ",\n  " : "\n  ") << "{\"key\": " << JsonString(c.item->GetKey())
-                << ", \"label\": " << JsonString(c.item->GetLabel())
-                << ", \"ups\": " << JsonString(d.ups) << ", \"file\": " << JsonString(c.wanted)
-                << ", \"written\": " << JsonBool(wasWritten)
-                << ", \"now\": " << JsonString(c.after.value)
-                << ", \"note\": " << JsonString(d.note) << ", \"result\": " << JsonString(c.result)
-                << "}";
-        }
-        out << "]";
-        json_ = out.str();
-    } else {
-        PrintHeader(out);
+    // Why a line was not used, as a word a front end picks its own text by.
+    auto problemsJson = [](const std::vector<Problem>& list) {
+        Json json = Json::Array();
+        for (const Problem& p : list)
+            json.Push(Json::Object()
+                          .Add("line", p.line)
+                          .Add("key", p.key)
+                          .Add("value", p.value)
+                          .Add("problem", p.problem)
+                          .Add("kind", p.why == SettingsLineProblem::kUnknownKey    ? "unknown_key"
+                                       : p.why == SettingsLineProblem::kNotSettable ? "not_settable"
+                                       : p.why == SettingsLineProblem::kInvalidText ? "invalid_text"
+                                                                                    : "rejected"));
+        return json;
+    };
+    Json differenceList = Json::Array().OneALine();
+    for (const auto& d : differences) {
+        const Change& c = changes[d.change];
+        differenceList.Push(Json::Object()
+                                .Add("key", c.item->GetKey())
+                                .Add("label", c.item->GetLabel())
+                                .Add("ups", d.ups)
+                                .Add("file", c.wanted)
+                                .Add("written", c.result == kWritten || c.result == kNotKept)
+                                .Add("now", c.after.value)
+                                .Add("note", d.note)
+                                .Add("result", c.result));
+    }
+    result_ = HeaderJson();
+    result_->Add("file", path)
+        .AddOnNewLine("problems", problemsJson(problems))
+        .AddOnNewLine("passed_over", problemsJson(passedOver))
+        .AddOnNewLine("differences", std::move(differenceList));
+    if (!options_.json) {
+        std::ostringstream out;
+        PrintHeader(out, *result_);
         out << "file: " << VisibleText(path) << "\n";
         if (differences.empty()) out << "the file holds the UPS's settings\n";
         for (const auto& d : differences) {

@@ -68,6 +68,8 @@ bool ParseCtlOptions(const std::vector<std::string>& args, CtlOptions& options,
             options.serialOnly = true;
         } else if (arg == "--json") {
             options.json = true;
+        } else if (arg == "--json-lines") {
+            options.json = options.jsonLines = true;
         } else if (Named(arg, "--wait")) {
             if (!TakeValue(args, i, "--wait", value, error)) return false;
             // Whole seconds, up to an hour: a wait is for another run to end, not a schedule.
@@ -178,13 +180,21 @@ bool ParseCtlOptions(const std::vector<std::string>& args, CtlOptions& options,
     return true;
 }
 
-bool WantsJson(const std::vector<std::string>& args) {
+namespace {
+bool HasOption(const std::vector<std::string>& args, const char* option) {
     for (const auto& arg : args) {
         if (arg == "--") return false;
-        if (arg == "--json") return true;
+        if (arg == option) return true;
     }
     return false;
 }
+}  // namespace
+
+bool WantsJson(const std::vector<std::string>& args) {
+    return HasOption(args, "--json") || WantsJsonLines(args);
+}
+
+bool WantsJsonLines(const std::vector<std::string>& args) { return HasOption(args, "--json-lines"); }
 
 std::string CtlUsage() {
     return "Usage: varnelctl [OPTIONS] COMMAND [ARGS]\n"
@@ -196,6 +206,8 @@ std::string CtlUsage() {
            "  --usb | --serial   use only that kind of link\n"
            "  --json             machine-readable output (ports, identify, show, get, set, load,\n"
            "                     history); a failure prints its errors as JSON on standard output\n"
+           "  --json-lines       one JSON object a line on standard output (progress, messages,\n"
+           "                     questions, errors, the result last), nothing on standard error\n"
            "  --wait SECONDS     when another Varnel program is using the UPS, wait for it this\n"
            "                     long (default 30; 0: do not wait)\n"
            "  --yes              answer yes to confirmations\n"

@@ -36,160 +36,151 @@ std::string ValueText(CFunctionSet& item, const std::string& value) {
     return value;
 }
 
-std::string Flags(CFunctionSet& item) {
-    std::string flags;
-    flags += item.IsReadable() ? 'R' : '-';
-    flags += item.IsWritable() ? 'W' : '-';
-    flags += item.IsSavable() ? 'S' : '-';
-    return flags;
-}
-
 std::string Pad(const std::string& text, size_t width) {
     size_t n = CodePointCount(text);
     return n >= width ? text : text + std::string(width - n, ' ');
 }
 
-std::string JsonOptional(const std::optional<std::string>& text) {
-    return text ? JsonString(*text) : "null";
-}
-
-std::string OptionsJson(const std::vector<InputOption>& options) {
-    std::string json = "[";
-    for (size_t i = 0; i < options.size(); ++i) {
-        const InputOption& o = options[i];
-        json += (i ? ", " : "") + std::string("{\"value\": ") + JsonString(o.value) +
-                ", \"text\": " + JsonString(o.text);
-        if (!o.enabled) json += ", \"enabled\": false";
+Json OptionsJson(const std::vector<InputOption>& options) {
+    Json list = Json::Array();
+    for (const InputOption& o : options) {
+        Json option = Json::Object();
+        option.Add("value", o.value).Add("text", o.text);
+        if (!o.enabled) option.Add("enabled", false);
         if (!o.sets.empty()) {
-            json += ", \"sets\": {";
-            for (size_t k = 0; k < o.sets.size(); ++k)
-                json += (k ? ", " : "") + JsonString(o.sets[k].first) + ": " +
-                        JsonString(o.sets[k].second);
-            json += "}";
+            Json sets = Json::Object();
+            for (const auto& [key, value] : o.sets) sets.Add(key, value);
+            option.Add("sets", std::move(sets));
         }
-        json += "}";
+        list.Push(std::move(option));
     }
-    return json + "]";
+    return list;
 }
 
-std::string NumberJson(const NumberInput& n) {
-    std::string json = "\"min\": " + std::to_string(n.min) + ", \"max\": " + std::to_string(n.max) +
-                       ", \"step\": " + std::to_string(n.step) + ", \"unit\": " + JsonString(n.unit);
+void AddNumber(Json& json, const NumberInput& n) {
+    json.Add("min", n.min).Add("max", n.max).Add("step", n.step).Add("unit", n.unit);
     if (n.values.empty())
-        json += ", \"digits\": " + std::to_string(n.digits) + ", \"prefix\": " + JsonString(n.prefix);
+        json.Add("digits", n.digits).Add("prefix", n.prefix);
     else
-        json += ", \"values\": " + OptionsJson(n.values);
-    if (!n.beyond.empty()) json += ", \"beyond\": " + OptionsJson(n.beyond);
-    return json;
+        json.Add("values", OptionsJson(n.values));
+    if (!n.beyond.empty()) json.Add("beyond", OptionsJson(n.beyond));
 }
 
-std::string StringsJson(const std::vector<std::string>& texts) {
-    std::string json = "[";
-    for (size_t i = 0; i < texts.size(); ++i) json += (i ? ", " : "") + JsonString(texts[i]);
-    return json + "]";
+Json StringsJson(const std::vector<std::string>& texts) {
+    Json list = Json::Array();
+    for (const auto& text : texts) list.Push(text);
+    return list;
 }
 
-// A setting's input as a front end draws it.
-std::string InputJson(const InputDescription& input) {
-    std::string json = "{\"kind\": " + JsonString(InputKindName(input.kind));
+Json InputJson(const InputDescription& input) {
+    Json json = Json::Object();
+    json.Add("kind", InputKindName(input.kind));
     switch (input.kind) {
         case InputKind::kChoice:
-            json += ", \"style\": " + JsonString(input.style) +
-                    ", \"options\": " + OptionsJson(input.options);
+            json.Add("style", input.style).Add("options", OptionsJson(input.options));
             break;
         case InputKind::kCheck:
-            json += ", \"text\": " + JsonString(input.text) + ", \"checked\": " +
-                    JsonString(input.checked) + ", \"unchecked\": " + JsonString(input.unchecked);
+            json.Add("text", input.text).Add("checked", input.checked).Add("unchecked", input.unchecked);
             break;
         case InputKind::kNumber:
-            json += ", " + NumberJson(input.number);
-            if (input.maxLength) json += ", \"max_length\": " + std::to_string(input.maxLength);
+            AddNumber(json, input.number);
+            if (input.maxLength) json.Add("max_length", input.maxLength);
             break;
         case InputKind::kText:
-            json += ", \"max_length\": " + std::to_string(input.maxLength) +
-                    ", \"code_page\": \"932\"";
+            json.Add("max_length", input.maxLength).Add("code_page", "932");
             break;
-        case InputKind::kFlags: json += ", \"flags\": " + StringsJson(input.flags); break;
-        case InputKind::kDate: json += ", \"format\": " + JsonString(input.format); break;
-        case InputKind::kTime:
-            json += ", \"units\": " + OptionsJson(input.options) +
-                    ", \"disabled_value\": " + JsonString(input.disabledValue) +
-                    ", \"inputs\": [{\"name\": \"unit\", \"kind\": \"choice\", \"text\": \"\"}, "
-                    "{\"name\": \"seconds\", \"kind\": \"number\", \"text\": " +
-                    JsonString(input.secondsText) + ", " + NumberJson(input.seconds) +
-                    "}, {\"name\": \"minutes\", \"kind\": \"number\", \"text\": " +
-                    JsonString(input.minutesText) + ", " + NumberJson(input.minutes) + "}]";
+        case InputKind::kFlags: json.Add("flags", StringsJson(input.flags)); break;
+        case InputKind::kDate: json.Add("format", input.format); break;
+        case InputKind::kTime: {
+            Json unit = Json::Object(), seconds = Json::Object(), minutes = Json::Object();
+            unit.Add("name", "unit").Add("kind", "choice").Add("text", "");
+            seconds.Add("name", "seconds").Add("kind", "number").Add("text", input.secondsText);
+            AddNumber(seconds, input.seconds);
+            minutes.Add("name", "minutes").Add("kind", "number").Add("text", input.minutesText);
+            AddNumber(minutes, input.minutes);
+            json.Add("units", OptionsJson(input.options))
+                .Add("disabled_value", input.disabledValue)
+                .Add("inputs", Json::Array()
+                                   .Push(std::move(unit))
+                                   .Push(std::move(seconds))
+                                   .Push(std::move(minutes)));
             break;
-        case InputKind::kAction:
-            json += ", \"text\": " + JsonString(input.text) +
-                    ", \"command\": " + StringsJson(input.command) +
-                    ", \"confirm\": " + JsonString(input.confirm);
-            if (input.maxLength) json += ", \"max_length\": " + std::to_string(input.maxLength);
-            break;
-    }
-    return json + "}";
-}
-
-std::string PageJson(const PageDescription& page) {
-    return "{\"id\": " + JsonString(page.id) + ", \"title\": " + JsonString(page.title) + "}";
-}
-
-void Ctl::PrintHeader(std::ostream& out) {
-    out << "port: " << VisibleText(theConnection ? theConnection->GetPortName() : "") << "\n"
-        << "model: " << VisibleText(id_.modelText) << "\n"
-        << "firmware: " << VisibleText(id_.firmwareText) << "\n";
-}
-
-std::string Ctl::HeaderJson() {
-    std::string json = "{\"port\": " +
-                       JsonString(theConnection ? theConnection->GetPortName() : "") +
-                       ", \"model\": " + JsonString(id_.modelText) +
-                       ", \"firmware\": " + JsonString(id_.firmwareText);
-    if (description_) {
-        json += ",\n \"functions\": " + functionsJson_ + ",\n \"pages\": [";
-        const auto& pages = description_->pages;
-        for (size_t i = 0; i < pages.size(); ++i) {
-            json += (i ? ", " : "") + PageJson(pages[i]);
         }
-        json += "],\n \"page_actions\": [";
-        const auto& actions = description_->actions;
-        for (size_t i = 0; i < actions.size(); ++i)
-            json += std::string(i ? ",\n  " : "\n  ") + "{\"name\": " +
-                    JsonString(actions[i].name) + ", \"page\": " +
-                    PageJson(pages[actions[i].page]) + ", \"place\": " +
-                    std::to_string(actions[i].place) + ", \"row\": " +
-                    JsonString(actions[i].row) + ", \"input\": " + InputJson(actions[i].input) +
-                    "}";
-        json += "]";
+        case InputKind::kAction:
+            json.Add("text", input.text)
+                .Add("command", StringsJson(input.command))
+                .Add("confirm", input.confirm);
+            if (input.maxLength) json.Add("max_length", input.maxLength);
+            break;
     }
     return json;
 }
 
-std::string Ctl::DescriptionJson(const std::string& key, bool enabled) {
-    if (!description_) return {};
-    const SettingDescription* d = description_->Find(key);
-    if (!d)
-        return ", \"page\": null, \"place\": null, \"row\": \"\", \"part_of\": \"\", "
-               "\"enabled\": false, \"input\": null";
-    return ", \"page\": " + PageJson(description_->pages[d->page]) +
-           ", \"place\": " + std::to_string(d->place) + ", \"row\": " + JsonString(d->row) +
-           ", \"part_of\": " + JsonString(d->partOf) +
-           ", \"enabled\": " + JsonBool(enabled && d->enabled) + ", \"input\": " + InputJson(d->input);
+Json PageJson(const PageDescription& page) {
+    return Json::Object().Add("id", page.id).Add("title", page.title);
 }
 
-std::string Ctl::ItemJson(const ItemView& view) {
+void Ctl::PrintHeader(std::ostream& out, const Json& header) {
+    out << "port: " << VisibleText(header.StrOf("port")) << "\n"
+        << "model: " << VisibleText(header.StrOf("model")) << "\n"
+        << "firmware: " << VisibleText(header.StrOf("firmware")) << "\n";
+}
+
+Json Ctl::HeaderJson() {
+    Json json = Json::Object();
+    json.Add("port", theConnection ? theConnection->GetPortName() : "")
+        .Add("model", id_.modelText)
+        .Add("firmware", id_.firmwareText);
+    if (!description_) return json;
+    const auto& pages = description_->pages;
+    Json pageList = Json::Array();
+    for (const auto& page : pages) pageList.Push(PageJson(page));
+    Json actions = Json::Array().OneALine();
+    for (const auto& action : description_->actions)
+        actions.Push(Json::Object()
+                         .Add("name", action.name)
+                         .Add("page", PageJson(pages[action.page]))
+                         .Add("place", action.place)
+                         .Add("row", action.row)
+                         .Add("input", InputJson(action.input)));
+    json.AddOnNewLine("functions", functions_)
+        .AddOnNewLine("pages", std::move(pageList))
+        .AddOnNewLine("page_actions", std::move(actions));
+    return json;
+}
+
+void Ctl::AddDescription(Json& json, const std::string& key, bool enabled) {
+    if (!description_) return;
+    const SettingDescription* d = description_->Find(key);
+    if (!d) {
+        json.Add("page", nullptr).Add("place", nullptr).Add("row", "").Add("part_of", "");
+        json.Add("enabled", false).Add("input", nullptr);
+        return;
+    }
+    json.Add("page", PageJson(description_->pages[d->page]))
+        .Add("place", d->place)
+        .Add("row", d->row)
+        .Add("part_of", d->partOf)
+        .Add("enabled", enabled && d->enabled)
+        .Add("input", InputJson(d->input));
+}
+
+Json Ctl::ItemJson(const ItemView& view) {
     CFunctionSet& item = *view.item;
-    return "{\"key\": " + JsonString(item.GetKey()) +
-           ", \"label\": " + JsonString(item.GetLabel()) +
-           ", \"value\": " + JsonString(view.shown.value) +
-           ", \"text\": " + JsonString(ValueText(item, view.shown.value)) +
-           ", \"readable\": " + JsonBool(item.IsReadable()) +
-           ", \"writable\": " + JsonBool(item.IsWritable()) +
-           ", \"savable\": " + JsonBool(item.IsSavable()) +
-           ", \"note\": " + JsonString(item.GetSupportNote()) +
-           ", \"known\": " + JsonBool(view.shown.known) +
-           ", \"reason\": " + JsonString(view.shown.known ? std::string() : Reason(item)) +
-           DescriptionJson(item.GetKey(), true) + view.extraJson + "}";
+    Json json = Json::Object();
+    json.Add("key", item.GetKey())
+        .Add("label", item.GetLabel())
+        .Add("value", view.shown.value)
+        .Add("text", ValueText(item, view.shown.value))
+        .Add("readable", item.IsReadable())
+        .Add("writable", item.IsWritable())
+        .Add("savable", item.IsSavable())
+        .Add("note", item.GetSupportNote())
+        .Add("known", view.shown.known)
+        .Add("reason", view.shown.known ? std::string() : Reason(item));
+    AddDescription(json, item.GetKey(), true);
+    for (const auto& [key, value] : view.extra) json.Add(key, value);
+    return json;
 }
 
 std::vector<ItemView> Ctl::Views(const std::vector<CFunctionSet*>& items) {
@@ -198,34 +189,36 @@ std::vector<ItemView> Ctl::Views(const std::vector<CFunctionSet*>& items) {
     return views;
 }
 
-void Ctl::PrintItems(const std::vector<ItemView>& views, const std::string& moreJson) {
+Json& Ctl::ItemsResult(const std::vector<ItemView>& views) {
+    Json list = Json::Array().OneALine();
+    for (const auto& view : views) list.Push(ItemJson(view));
+    if (options_.command == "show")
+        for (const SettingDescription* missing : MissingSettings()) list.Push(MissingJson(*missing));
+    result_ = HeaderJson();
+    result_->AddOnNewLine("items", std::move(list));
+    return *result_;
+}
+
+void Ctl::PrintItems(const Json& result) {
     std::ostringstream out;
-    if (options_.json) {
-        out << HeaderJson() << ",\n \"items\": [";
-        for (size_t i = 0; i < views.size(); ++i)
-            out << (i ? ",\n  " : "\n  ") << ItemJson(views[i]);
-        if (options_.command == "show")
-            for (const SettingDescription* missing : MissingSettings())
-                out << (views.empty() ? "\n  " : ",\n  ") << MissingJson(*missing);
-        out << "]" << moreJson;
-        json_ = out.str();
-        return;
-    }
-    PrintHeader(out);
+    PrintHeader(out, result);
     // Values and display texts come from the UPS: shown visibly, never raw.
     struct Row {
-        std::string key, label, value, text, note;
+        std::string key, label, value, text, flags, note;
     };
     std::vector<Row> rows;
     size_t keyWidth = 3, labelWidth = 5, valueWidth = 5, textWidth = 4;
-    for (const auto& view : views) {
-        CFunctionSet& item = *view.item;
-        std::string note = item.GetSupportNote();
-        if (item.IsReadable() && !view.shown.known)
+    for (const Json& item : result.Find("items")->Elements()) {
+        std::string note = item.StrOf("note");
+        if (item.BoolOf("readable") && !item.BoolOf("known"))
             note += note.empty() ? "not read" : ", not read";
-        Row row{VisibleText(item.GetKey()), VisibleText(item.GetLabel()),
-                VisibleText(view.shown.value), VisibleText(ValueText(item, view.shown.value)),
-                VisibleText(note)};
+        std::string flags;
+        flags += item.BoolOf("readable") ? 'R' : '-';
+        flags += item.BoolOf("writable") ? 'W' : '-';
+        flags += item.BoolOf("savable") ? 'S' : '-';
+        Row row{VisibleText(item.StrOf("key")),   VisibleText(item.StrOf("label")),
+                VisibleText(item.StrOf("value")), VisibleText(item.StrOf("text")),
+                flags,                            VisibleText(note)};
         keyWidth = std::max(keyWidth, CodePointCount(row.key));
         labelWidth = std::max(labelWidth, CodePointCount(row.label));
         valueWidth = std::max(valueWidth, CodePointCount(row.value));
@@ -235,36 +228,40 @@ void Ctl::PrintItems(const std::vector<ItemView>& views, const std::string& more
     out << "\n"
         << Pad("KEY", keyWidth) << "  " << Pad("LABEL", labelWidth) << "  "
         << Pad("VALUE", valueWidth) << "  " << Pad("TEXT", textWidth) << "  FLAGS  NOTE\n";
-    for (size_t i = 0; i < views.size(); ++i) {
-        const Row& row = rows[i];
+    for (const Row& row : rows) {
         out << Pad(row.key, keyWidth) << "  " << Pad(row.label, labelWidth) << "  "
-            << Pad(row.value, valueWidth) << "  " << Pad(row.text, textWidth) << "  "
-            << Flags(*views[i].item);
+            << Pad(row.value, valueWidth) << "  " << Pad(row.text, textWidth) << "  " << row.flags;
         if (!row.note.empty()) out << "    " << row.note;
         out << "\n";
     }
     out_ << out.str();
 }
 
-std::string Ctl::MissingJson(const SettingDescription& setting) {
-    CFunctionSet* item = nullptr;
-    (void)item;
-    return "{\"key\": " + JsonString(setting.key) + ", \"label\": \"\", \"value\": \"\", \"text\": \"\", "
-           "\"readable\": false, \"writable\": false, \"savable\": false, \"note\": \"\", "
-           "\"known\": false, \"reason\": " +
-           JsonString(KindName(WalkUnanswered() ? ErrorKind::kNoAnswer : ErrorKind::kUnsupported)) +
-           DescriptionJson(setting.key, false) + "}";
+Json Ctl::MissingJson(const SettingDescription& setting) {
+    Json json = Json::Object();
+    json.Add("key", setting.key)
+        .Add("label", "")
+        .Add("value", "")
+        .Add("text", "")
+        .Add("readable", false)
+        .Add("writable", false)
+        .Add("savable", false)
+        .Add("note", "")
+        .Add("known", false)
+        .Add("reason", KindName(WalkUnanswered() ? ErrorKind::kNoAnswer : ErrorKind::kUnsupported));
+    AddDescription(json, setting.key, false);
+    return json;
+}
+
+Json Ctl::FinalResult(int status) const {
+    Json result = result_ ? *result_ : Json::Object();
+    if (!errors_.empty()) result.AddOnNewLine("errors", ErrorsJson(errors_, status));
+    return result;
 }
 
 void Ctl::FinishJson(int status) {
-    if (json_.empty() && errors_.empty()) return;
-    if (json_.empty()) {
-        out_ << "{\"errors\": " << ErrorsJson(errors_, status) << "}\n";
-        return;
-    }
-    out_ << json_;
-    if (!errors_.empty()) out_ << ",\n \"errors\": " << ErrorsJson(errors_, status);
-    out_ << "}\n";
+    if (!result_ && errors_.empty()) return;
+    out_ << FinalResult(status).Dump() << "\n";
 }
 
 }  // namespace varnel::ctl

@@ -12,18 +12,15 @@ namespace varnel::ctl {
 
 int Ctl::Ports() {
     ConnectTargets targets = ListConnectTargets();
-    if (options_.json) {
-        json_ = std::string("{\"explicit_ports\": ") + JsonBool(targets.explicitPorts) + ", " +
-                TargetsJsonMembers(targets);
-    } else {
+    result_ = TargetsJson(targets);
+    if (!options_.json)
         for (const auto& line : DescribeConnectTargets(targets)) out_ << line << "\n";
-    }
     return kExitOk;
 }
 
 int Ctl::IdentifyCommand() {
     Identify();
-    std::vector<std::pair<std::string, std::string>> words;
+    Json capabilities = Json::Object();
     for (const char* word : {"CF", "CF2", "CF3", "CF4", "CF5", "CF6", "CFD"}) {
         std::string answer;
         try {
@@ -32,23 +29,20 @@ int Ctl::IdentifyCommand() {
             if (code != kRefused) throw Exit{LinkFailure(code, kStepIdentify, nullptr)};
             answer = "NAK";
         }
-        words.emplace_back(word, answer);
+        capabilities.Add(word, answer);
     }
+    result_ = HeaderJson();
+    result_->Add("capabilities", std::move(capabilities))
+        .Add("decimal_voltage", DecimalOutputVoltageMode());
+    if (options_.json) return kExitOk;
     std::ostringstream out;
-    if (options_.json) {
-        out << HeaderJson() << ", \"capabilities\": {";
-        for (size_t i = 0; i < words.size(); ++i)
-            out << (i ? ", " : "") << JsonString(words[i].first) << ": "
-                << JsonString(words[i].second);
-        out << "}, \"decimal_voltage\": " << JsonBool(DecimalOutputVoltageMode());
-        json_ = out.str();
-    } else {
-        PrintHeader(out);
-        for (const auto& [word, answer] : words)
-            out << Pad(word + ":", 5) << VisibleText(answer) << "\n";
-        out << "decimal output voltage: " << (DecimalOutputVoltageMode() ? "yes" : "no") << "\n";
-        out_ << out.str();
-    }
+    PrintHeader(out, *result_);
+    for (const char* word : {"CF", "CF2", "CF3", "CF4", "CF5", "CF6", "CFD"})
+        out << Pad(std::string(word) + ":", 5)
+            << VisibleText(result_->Find("capabilities")->StrOf(word)) << "\n";
+    out << "decimal output voltage: " << (result_->BoolOf("decimal_voltage") ? "yes" : "no")
+        << "\n";
+    out_ << out.str();
     return kExitOk;
 }
 
@@ -56,7 +50,7 @@ int Ctl::Show() {
     Identify();
     const std::vector<CFunctionSet*> items = AllItems();
     ReadItemsOrStop(items, kStepRead);
-    PrintItems(Views(items));
+    ShowItems(Views(items));
     const bool unread = ReportUnread(items);
     return ReportUnanswered() || unread ? kExitLinkFailure : kExitOk;
 }
@@ -70,7 +64,7 @@ int Ctl::Get() {
     std::vector<CFunctionSet*> items;
     for (const auto& key : options_.arguments) items.push_back(&ItemOf(key, ""));
     ReadItemsOrStop(items, kStepRead);
-    PrintItems(Views(items));
+    ShowItems(Views(items));
     return ReportUnread(items) ? kExitLinkFailure : kExitOk;
 }
 

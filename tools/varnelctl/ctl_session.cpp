@@ -8,6 +8,7 @@
 #include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"
 #include "tools/varnelctl/json.h"
+#include "tools/varnelctl/json_lines.h"
 #include "tools/varnelctl/targets_json.h"
 
 namespace varnel::ctl {
@@ -68,18 +69,17 @@ void Ctl::Connect() {
         EndProgress();
     }
     if (outcome.result == kLinkOk) return;
-    CtlError error{ErrorKind::kNoUps, "", "", "", TargetsJsonMembers(outcome.tried)};
     if (outcome.busy) {
-        error.kind = ErrorKind::kBusy;
-        error.message = DescribeBusyOutcome(outcome, options_.waitSeconds);
-        error.moreJson = "\"holder\": " + HolderJson(outcome.holder);
-    } else {
-        error.message = LoadString(kIdsUpsNotFound) + ". Tried:";
-        for (const auto& line : outcome.details) error.message += "\n  " + line;
+        const std::string text = DescribeBusyOutcome(outcome, options_.waitSeconds);
+        notifier_.ShowError(text);
+        errors_.push_back({ErrorKind::kBusy, "", "", text, outcome.holder});
+        throw Exit{KindStatus(ErrorKind::kBusy)};
     }
-    notifier_.ShowError(error.message);
-    errors_.push_back(error);
-    throw Exit{KindStatus(error.kind)};
+    // What each port and device said, as `ports` lists them, for a front end to explain.
+    result_ = TargetsJson(outcome.tried);
+    std::string text = LoadString(kIdsUpsNotFound) + ". Tried:";
+    for (const auto& line : outcome.details) text += "\n  " + line;
+    Stop(ErrorKind::kNoUps, "", text);
 }
 
 void Ctl::Identify() {
@@ -149,12 +149,14 @@ void Ctl::Describe() {
     CFunctionSet* clock = Model().GetFunctionSet("RRTCWR");
     CFunctionSet* log = Model().GetFunctionSet("DLOG");
     CFunctionSet* counter = Model().GetFunctionSet("BLACRBLACW");
-    functionsJson_ =
-        std::string("{\"restore_defaults\": ") + JsonBool(CanRestoreFactorySettings(Model())) +
-        ", \"sync_clock\": " + JsonBool(clock && clock->IsWritable()) +
-        ", \"reset_log\": " + JsonBool(log && log->IsWritable()) +
-        ", \"reset_battery_counter\": " + JsonBool(counter && counter->IsWritable()) +
-        ", \"raw_command\": true}";
+    functions_ = Json::Object()
+                     .Add("restore_defaults", CanRestoreFactorySettings(Model()))
+                     .Add("sync_clock", clock && clock->IsWritable())
+                     .Add("reset_log", log && log->IsWritable())
+                     .Add("reset_battery_counter", counter && counter->IsWritable())
+                     // send puts a command on the link as it is, which every UPS takes (it
+                     // may answer "NAK"): nothing in the model can rule it out.
+                     .Add("raw_command", true);
 }
 
 std::string Ctl::Reason(const CFunctionSet& item) const {
@@ -174,6 +176,7 @@ std::vector<const SettingDescription*> Ctl::MissingSettings() {
 }
 
 void Ctl::ShowProgress(const char* what, const char* step, size_t done, size_t total) {
+    if (options_.jsonLines) return WriteLine(out_, ProgressLine(step, done, total));
     if (options_.json) {
         // One object a line, so that a front end follows a long read as it goes.
         err_ << "{\"progress\": {\"step\": " << JsonString(step) << ", \"done\": " << done
@@ -190,9 +193,14 @@ void Ctl::ShowWait(const DeviceHolder& holder, unsigned secondsLeft) {
     const bool first = lastWaitShown_ == 0;
     lastWaitShown_ = secondsLeft;
     if (options_.json) {
+        const unsigned total = options_.waitSeconds;
+        Json line = ProgressLine("wait", total - std::min(secondsLeft, total), total);
+        line.Add("holder", HolderJson(holder)).Add("seconds", secondsLeft);
+        if (options_.jsonLines) return WriteLine(out_, line);
+        // As the other progress of --json: {"progress": {...}} on standard error.
         err_ << "{\"progress\": {\"step\": \"wait\", \"done\": "
-             << options_.waitSeconds - std::min(secondsLeft, options_.waitSeconds)
-             << ", \"total\": " << options_.waitSeconds << ", \"holder\": " << HolderJson(holder)
+             << total - std::min(secondsLeft, total) << ", \"total\": " << total
+             << ", \"holder\": " << HolderJson(holder).Dump(true)
              << ", \"seconds\": " << secondsLeft << "}}" << std::endl;
         return;
     }

@@ -18,6 +18,7 @@
 #include "model/ups_model.h"
 #include "tools/varnelctl/ctl_commands.h"
 #include "tools/varnelctl/ctl_errors.h"
+#include "tools/varnelctl/json.h"
 #include "tools/varnelctl/terminal_notifier.h"
 
 namespace varnel::ctl {
@@ -58,18 +59,16 @@ struct Shown {
 Shown ShownNow(const CFunctionSet& item);
 // The display text of a value: a list's text for it, else the value itself.
 std::string ValueText(CFunctionSet& item, const std::string& value);
-std::string Flags(CFunctionSet& item);
 std::string Pad(const std::string& text, size_t width);
-std::string JsonOptional(const std::optional<std::string>& text);
 // A setting's input as a front end draws it.
-std::string InputJson(const InputDescription& input);
-std::string PageJson(const PageDescription& page);
+Json InputJson(const InputDescription& input);
+Json PageJson(const PageDescription& page);
 
-// One item as printed by show, get, set and restore-defaults; `extraJson` adds fields.
+// One item as printed by show, get, set and restore-defaults; `extra` adds fields.
 struct ItemView {
     CFunctionSet* item;
     Shown shown;
-    std::string extraJson;
+    std::vector<std::pair<std::string, Json>> extra;
 };
 
 // One setting that set or load --write brings to a value.
@@ -134,17 +133,27 @@ private:
     template <typename F>
     void WithProgress(const char* what, const char* step, size_t total, size_t& at, F&& work);
 
-    // Output. In JSON mode the object is kept open (without its closing brace) so that Run can
-    // add the errors to it.
-    void PrintHeader(std::ostream& out);
-    std::string HeaderJson();
-    std::string ItemJson(const ItemView& view);
-    // A setting's place and input as the pages show them ("" without a description).
-    std::string DescriptionJson(const std::string& key, bool enabled);
+    // Output. Each command leaves its result as a value in result_; Run prints it as JSON
+    // (with the errors added) and the command prints it as text.
+    void PrintHeader(std::ostream& out, const Json& header);
+    Json HeaderJson();
+    Json ItemJson(const ItemView& view);
+    // Adds a setting's place and input as the pages show them (nothing without a description).
+    void AddDescription(Json& json, const std::string& key, bool enabled);
     // A described setting this model lacks: not known, for the reason identification ended.
-    std::string MissingJson(const SettingDescription& setting);
-    void PrintItems(const std::vector<ItemView>& views, const std::string& moreJson = {});
+    Json MissingJson(const SettingDescription& setting);
+    // The result of show, get, set and restore-defaults: the header and the items.
+    Json& ItemsResult(const std::vector<ItemView>& views);
+    // The items as a table.
+    void PrintItems(const Json& result);
+    // The result of the items, and their table without --json.
+    void ShowItems(const std::vector<ItemView>& views) {
+        const Json& result = ItemsResult(views);
+        if (!options_.json) PrintItems(result);
+    }
     std::vector<ItemView> Views(const std::vector<CFunctionSet*>& items);
+    // The result with the errors: what --json prints, and the result line of --json-lines.
+    Json FinalResult(int status) const;
     void FinishJson(int status);
 
     // Commands.
@@ -174,11 +183,11 @@ private:
     bool progressShown_ = false;
     unsigned lastWaitShown_ = 0;  // seconds left at the last wait shown
     std::vector<CtlError> errors_;
-    std::string json_;  // the open JSON object of the command's result
+    std::optional<Json> result_;  // the command's result, when it has one
     std::map<const CFunctionSet*, ErrorCode> readFailures_;
     // The pages' description of this model's settings (--json show, get, identify).
     std::optional<SettingsDescription> description_;
-    std::string functionsJson_;
+    Json functions_;
     void Describe();
     // Why a setting's value is not known: "" (known, or nothing to read), or an error kind.
     std::string Reason(const CFunctionSet& item) const;

@@ -1,7 +1,5 @@
 #include "tools/varnelctl/ctl_session.h"
 
-#include <sstream>
-
 #include "base/text.h"
 #include "resources/dialogs/dialog_template.h"
 #include "resources/strings/string_ids.h"
@@ -73,36 +71,25 @@ constexpr NamedText kFrontEndTexts[] = {
 
 int Ctl::Texts() {
     const DialogTemplate* main = FindDialogTemplate(kIddMain);
-    std::ostringstream out;
     const Language language = CurrentLanguage();
-    out << "{\"language\": "
-        << JsonString(language == Language::Japanese  ? "ja"
-                      : language == Language::Chinese ? "zh_CN"
-                                                      : "en")
-        << ", \"texts\": {";
-    bool first = true;
+    Json texts = Json::Object().OneALine();
     for (const NamedText& t : kFrontEndTexts) {
-        std::string text;
-        if (t.controlId) {
-            const DialogControl* control = main ? main->Find(t.controlId) : nullptr;
-            if (!control) continue;
-            text = StripMnemonicText(control->text.In(language));
-        } else {
-            text = LoadString(t.stringId);
+        if (!t.controlId) {
+            texts.Add(t.name, LoadString(t.stringId));
+            continue;
         }
-        out << (first ? "\n  " : ",\n  ") << JsonString(t.name) << ": " << JsonString(text);
-        first = false;
+        // A control the template lacks has no text to give.
+        const DialogControl* control = main ? main->Find(t.controlId) : nullptr;
+        if (control) texts.Add(t.name, StripMnemonicText(control->text.In(language)));
     }
-    out << "}";
-    if (options_.json) {
-        json_ = out.str();
-    } else {
-        for (const NamedText& t : kFrontEndTexts) {
-            std::string text = t.controlId ? StripMnemonicText(main->Find(t.controlId)->text.In(language))
-                                           : LoadString(t.stringId);
-            out_ << t.name << ": " << VisibleLines(text) << "\n";
-        }
-    }
+    result_ = Json::Object()
+                  .Add("language", language == Language::Japanese  ? "ja"
+                                   : language == Language::Chinese ? "zh_CN"
+                                                                   : "en")
+                  .Add("texts", std::move(texts));
+    if (!options_.json)
+        for (const auto& member : result_->Find("texts")->Members())
+            out_ << member.key << ": " << VisibleLines(member.value.Str()) << "\n";
     return kExitOk;
 }
 
@@ -121,7 +108,14 @@ int Ctl::History() {
     std::vector<JournalChange> changes;
     const std::string failure = ReadChanges(query, changes);
     if (!failure.empty()) Stop(ErrorKind::kJournalUnreadable, "", failure);
-    out_ << (options_.json ? HistoryJson(changes) : HistoryTable(changes));
+    const std::vector<std::string> ours = OurPrograms();
+    if (!options_.json) {
+        out_ << HistoryTable(changes, ours);
+        return kExitOk;
+    }
+    std::string json = HistoryJson(changes, ours);
+    if (!json.empty() && json.back() == '\n') json.pop_back();
+    result_ = Json::Text(std::move(json));
     return kExitOk;
 }
 

@@ -65,7 +65,7 @@ int Ctl::WriteAndCheck(std::vector<Change>& changes) {
         Change& c = *byItem[item];
         c.after = status ? Shown{} : ShownNow(*item);
         // A setting whose read back failed cannot be checked.
-        if (!c.after.known || item->IsSameValue(c.wanted)) continue;
+        if (status || !CUPSModel::NotKept(*item, c.wanted)) continue;
         c.result = kNotKept;
         Fail(ErrorKind::kNotKept, item->GetKey(),
              VisibleText(item->GetKey()) + "=" + VisibleText(c.wanted) + ": the UPS holds \"" +
@@ -183,23 +183,28 @@ int Ctl::Set() {
     }
 
     std::vector<ItemView> views;
-    std::string written;
+    Json written = Json::Array();
     for (const auto& c : changes) {
-        views.push_back({c.item, c.after,
-                         ", \"before\": " + JsonOptional(c.before) + ", \"wanted\": " +
-                             JsonString(c.wanted) + ", \"result\": " + JsonString(c.result)});
-        if (c.result == kWritten || c.result == kNotKept)
-            written += (written.empty() ? "" : ", ") + JsonString(c.item->GetKey());
+        views.push_back({c.item,
+                         c.after,
+                         {{"before", Json::StringOrNull(c.before)},
+                          {"wanted", c.wanted},
+                          {"result", c.result}}});
+        if (c.result == kWritten || c.result == kNotKept) written.Push(c.item->GetKey());
     }
-    PrintItems(views, ",\n \"check\": " + std::string(JsonBool(options_.check)) +
-                          ", \"written\": [" + written + "]");
+    Json& result = ItemsResult(views);
+    result.AddOnNewLine("check", options_.check).Add("written", std::move(written));
     if (!options_.json) {
-        for (const auto& c : changes) {
-            out_ << VisibleText(c.item->GetKey()) << ": " << c.result;
-            if (c.result == kWouldWrite)
-                out_ << " \"" << VisibleText(c.wanted) << "\" (the UPS holds "
-                     << (c.before ? "\"" + VisibleText(*c.before) + "\"" : "an unread value")
+        PrintItems(result);
+        for (const Json& item : result.Find("items")->Elements()) {
+            const std::string& outcome = item.StrOf("result");
+            out_ << VisibleText(item.StrOf("key")) << ": " << outcome;
+            if (outcome == kWouldWrite) {
+                const Json& before = *item.Find("before");
+                out_ << " \"" << VisibleText(item.StrOf("wanted")) << "\" (the UPS holds "
+                     << (before.IsNull() ? "an unread value" : "\"" + VisibleText(before.Str()) + "\"")
                      << ")";
+            }
             out_ << "\n";
         }
     }

@@ -1,56 +1,52 @@
 #include "tools/varnelctl/targets_json.h"
 
-#include <sstream>
-
-#include "tools/varnelctl/json.h"
-
 namespace varnel::ctl {
 namespace {
 
 // The access facts every entry carries beside its path.
 template <typename State>
-void AccessMembers(std::ostream& out, const State& state) {
-    out << ", \"state\": " << JsonString(AccessWord(state.access))
-        << ", \"access\": " << JsonString(AccessWord(state.access));
+void AddAccess(Json& entry, const State& state) {
+    entry.Add("state", AccessWord(state.access)).Add("access", AccessWord(state.access));
     if (state.facts.known)
-        out << ", \"owner\": " << JsonString(state.facts.owner)
-            << ", \"group\": " << JsonString(state.facts.group)
-            << ", \"mode\": " << JsonString(state.facts.mode)
-            << ", \"in_group\": " << JsonBool(state.facts.inGroup);
-    if (state.access == DeviceAccess::kBusy) out << ", \"holder\": " << HolderJson(state.holder);
+        entry.Add("owner", state.facts.owner)
+            .Add("group", state.facts.group)
+            .Add("mode", state.facts.mode)
+            .Add("in_group", state.facts.inGroup);
+    if (state.access == DeviceAccess::kBusy) entry.Add("holder", HolderJson(state.holder));
 }
 
 }  // namespace
 
-std::string HolderJson(const DeviceHolder& holder) {
-    return "{\"program\": " + JsonString(holder.program) +
-           ", \"pid\": " + std::to_string(holder.pid) + ", \"ours\": " + JsonBool(holder.ours) +
-           "}";
+Json HolderJson(const DeviceHolder& holder) {
+    return Json::Object()
+        .Add("program", holder.program)
+        .Add("pid", holder.pid)
+        .Add("ours", holder.ours);
 }
 
-std::string TargetsJsonMembers(const ConnectTargets& targets) {
-    std::ostringstream out;
-    out << "\"serial\": [";
-    for (size_t i = 0; i < targets.serial.size(); ++i) {
-        const auto& s = targets.serial[i];
-        out << (i ? ", " : "") << "{\"path\": " << JsonString(s.path);
-        AccessMembers(out, s);
-        out << "}";
+Json TargetsJson(const ConnectTargets& targets) {
+    Json serial = Json::Array(), usb = Json::Array();
+    for (const auto& s : targets.serial) {
+        Json entry = Json::Object();
+        entry.Add("path", s.path);
+        AddAccess(entry, s);
+        serial.Push(std::move(entry));
     }
-    out << "], \"usb\": [";
-    for (size_t i = 0; i < targets.usb.size(); ++i) {
-        const auto& u = targets.usb[i];
-        out << (i ? ", " : "") << "{\"path\": " << JsonString(u.info.path)
-            << ", \"vendor_id\": " << u.info.vendorId << ", \"product_id\": " << u.info.productId
-            << ", \"product\": " << JsonString(u.info.product)
-            << ", \"in_range\": " << JsonBool(u.productIdInRange);
-        AccessMembers(out, u);
-        if (u.access == DeviceAccess::kHeldByDriver)
-            out << ", \"driver\": " << JsonString(u.heldByDriver.driver);
-        out << "}";
+    for (const auto& u : targets.usb) {
+        Json entry = Json::Object();
+        entry.Add("path", u.info.path)
+            .Add("vendor_id", u.info.vendorId)
+            .Add("product_id", u.info.productId)
+            .Add("product", u.info.product)
+            .Add("in_range", u.productIdInRange);
+        AddAccess(entry, u);
+        if (u.access == DeviceAccess::kHeldByDriver) entry.Add("driver", u.heldByDriver.driver);
+        usb.Push(std::move(entry));
     }
-    out << "]";
-    return out.str();
+    return Json::Object()
+        .Add("explicit_ports", targets.explicitPorts)
+        .Add("serial", std::move(serial))
+        .Add("usb", std::move(usb));
 }
 
 }  // namespace varnel::ctl
