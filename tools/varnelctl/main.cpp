@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ParseCtlOptions(args, options, error)) {
         if (WantsJsonLines(args)) {
-            const CtlError usage{ErrorKind::kUsage, "", "", error};
+            const CtlError usage{ErrorKind::kUsage, "", "", error, {}};
             WriteLine(std::cout, MessageLine("error", error, ""));
             WriteLine(std::cout, ErrorLine(usage));
             WriteLine(std::cout,
