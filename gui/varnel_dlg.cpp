@@ -408,10 +408,21 @@ void CVarnelDlg::OnAutoConnect() {
 
 void CVarnelDlg::ConnectStep() {
     WaitCursor wait;
-    const LinkResult result = ConnectUps(ConnectOptions{});
-    if (result != kLinkOk) {
+    // Another Varnel program may hold the UPS for a moment: the window waits its turn, saying
+    // for whom, and keeps painting meanwhile.
+    const ConnectOutcome outcome = ConnectUpsWaiting(
+        ConnectOptions{}, kDefaultConnectWaitSeconds,
+        [this](const DeviceHolder& holder, unsigned secondsLeft) {
+            DialogItem<QLineEdit>(this, kIdStatus)
+                ->setText(QString::fromStdString(WaitingStatusText(holder, secondsLeft)));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    if (outcome.result != kLinkOk) {
         ResetToDisconnected();
-        ShowLinkError(result);
+        if (outcome.busy)
+            TheNotifier().ShowError(BusyMessageText(outcome));
+        else
+            ShowLinkError(outcome.result);
         return;
     }
     portText_ = QString::fromStdString(theConnection->GetPortName());

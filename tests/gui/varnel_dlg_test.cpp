@@ -45,6 +45,7 @@
 #include "gui/widgets/ups_tab_base.h"
 #include "items/function_set.h"
 #include "link/connection.h"
+#include "link/device_lock.h"
 #include "model/current_model.h"
 #include "model/ups_model.h"
 #include "resources/strings/string_ids.h"
@@ -689,6 +690,37 @@ TEST_F(ConnectedWindowTest, AutoConnectWhileConnectedResetsFirst) {
     EXPECT_EQ(h.Text(kModel), "ZC1500DK");
     for (int id : kIdentifiedButtons) EXPECT_TRUE(h.Enabled(id)) << id;
     EXPECT_EQ(h.PageText(kIddBasic, kSensitivityBox), "Low");
+}
+
+// Another Varnel program at work on the UPS: Auto Connect waits its turn, says for whom in the
+// status line, keeps running its timers (and painting) meanwhile, then connects.
+TEST_F(ConnectedWindowTest, AutoConnectWaitsForAnotherVarnelProgramAndSaysForWhom) {
+    h.Click(kAutoConnect);  // lets go of the port; the connect step waits for the event loop
+    ASSERT_EQ(theConnection, nullptr);
+    const std::string lockFile = LockFileOf(h.ups->SlavePath());
+    ::unlink(lockFile.c_str());
+    test::ProgramResult other;
+    std::thread otherRun(
+        [&] { other = test::RunProgram(VARNELCTL_PROGRAM, {"--port", h.ups->SlavePath(), "show"}); });
+    for (int i = 0; i < 1000 && ReadLockFilePid(lockFile) == 0; ++i) usleep(10000);
+    const int otherPid = ReadLockFilePid(lockFile);
+    ASSERT_NE(otherPid, 0);
+
+    QStringList seen;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] { seen << h.Text(kStatus); });
+    sampler.start(0);
+    const bool done = h.RunSteps();
+    sampler.stop();
+    otherRun.join();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(other.status, 0) << other.err;
+    const QString waiting = QString::fromStdString(
+        StringPrintf("Waiting for varnelctl (process %d), which is using the UPS…", otherPid));
+    EXPECT_FALSE(seen.filter(waiting).isEmpty()) << seen.join(" | ").toStdString();
+    EXPECT_NE(theConnection, nullptr);
+    EXPECT_EQ(h.Text(kModel), "ZC1500DK");
+    EXPECT_TRUE(notifier.messages.empty());
 }
 
 // --- windows of their own --------------------------------------------------------------------
