@@ -3,11 +3,17 @@
 // UPS, restoring its factory settings, and the actions the pages trigger at once (clock
 // synchronisation, log reset, battery life counter reset).
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/clock.h"
+#include "link/connect_targets.h"
+#include "link/device_lock.h"
+#include "link/hid_backend.h"
 #include "link/link_result.h"
+#include "link/serial_port.h"
 
 namespace varnel {
 
@@ -66,12 +72,52 @@ bool ResetBatteryCounter(CUPSModel& model,
 struct ConnectOptions {
     bool usb = true;     // try the USB HID link first
     bool serial = true;  // then the serial ports
+    // The device seams of the links; empty: hidapi and termios.
+    std::function<std::unique_ptr<HidBackend>()> hid;
+    std::function<std::unique_ptr<SerialPort>()> serialPort;
+};
+
+// What became of a connect.
+struct ConnectOutcome {
+    LinkResult result = kLinkNoUps;    // 0: connected; else the last link's result
+    std::vector<std::string> details;  // when not connected: what was tried, and why not
+    ConnectTargets tried;              // the same, as data: each port and device with its access
+    // Not connected because the UPS is held by another program: a USB device of the vendor, a
+    // port given with --port, or a port that one of Varnel's programs holds (it holds a port
+    // only while it talks to a UPS there).
+    bool busy = false;
+    DeviceHolder holder;  // who holds it, where the system tells
+    std::string device;   // its path
+    bool usbDevice = false;
 };
 
 // The connect step: drops any current connection, then tries the USB link and the serial
-// link in that order; the first whose Connect succeeds becomes the current connection.
-// Returns 0, or the result of the last link tried (serial: 901) with `details` saying what was
-// tried and why each port or device was passed over.
+// link in that order; the first whose Connect succeeds becomes the current connection and
+// holds its port or device exclusively until it is dropped.
+ConnectOutcome ConnectUpsOnce(const ConnectOptions& options);
+// The same, returning 0 or the result of the last link tried (serial: 901) with `details`
+// saying what was tried and why each port or device was passed over.
 LinkResult ConnectUps(const ConnectOptions& options, std::vector<std::string>* details = nullptr);
+
+// Called while a connect waits for another Varnel program: who holds the UPS and the whole
+// seconds left of the wait; about every kConnectWaitSliceMs.
+using ConnectWaitProgress =
+    std::function<void(const DeviceHolder& holder, unsigned secondsLeft)>;
+inline constexpr unsigned kDefaultConnectWaitSeconds = 30;
+inline constexpr uint32_t kConnectWaitSliceMs = 200;
+
+// The connect step, taking its turn: when the UPS is held by another of Varnel's programs, it
+// waits (at most waitSeconds, looking every slice whether the holder has let go, which costs
+// no traffic) and connects once it is free. It does not wait for any other holder: that one
+// is named at once.
+ConnectOutcome ConnectUpsWaiting(const ConnectOptions& options, unsigned waitSeconds,
+                                 const ConnectWaitProgress& progress = {});
+
+// One sentence for a connect given up because the UPS is held: who holds it and what to do.
+std::string DescribeBusyOutcome(const ConnectOutcome& outcome, unsigned waitedSeconds);
+// The same for a person, in the language of the user interface.
+std::string BusyMessageText(const ConnectOutcome& outcome);
+// The status line while waiting for a holder, in the language of the user interface.
+std::string WaitingStatusText(const DeviceHolder& holder, unsigned secondsLeft);
 
 }  // namespace varnel

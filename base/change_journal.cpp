@@ -1,8 +1,10 @@
 #include "base/change_journal.h"
 
+#include <pthread.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +59,15 @@ std::string ChangeMessage(const ChangeRecord& r) {
         }
     }
     // Values come from the UPS and the operator: control characters are written visibly.
-    return VisibleText(text + " by " + r.user + " with " + r.program);
+    return VisibleText(text + " by " + UserText(r.user, r.uid, r.through) + " with " + r.program);
+}
+
+std::string UserText(const std::string& user, const std::optional<uint32_t>& uid,
+                     const std::string& through) {
+    std::string text = user;
+    if (!through.empty()) text += " through " + through;
+    if (uid) text += " (uid " + std::to_string(*uid) + ")";
+    return text;
 }
 
 namespace {
@@ -87,7 +97,12 @@ void ResetJournalUnavailableNotice() { noticeGiven = false; }
 
 void RecordChange(ChangeRecord record) {
     if (record.program.empty()) record.program = ProgramName();
-    if (record.user.empty()) record.user = AskingUser();
+    if (record.user.empty()) {
+        AskingUserInfo asking = AskingUser();
+        record.user = std::move(asking.name);
+        record.uid = asking.uid;
+        record.through = std::move(asking.through);
+    }
     const std::string failure = TheChangeJournal().Record(record);
     if (failure.empty() || noticeGiven) return;
     noticeGiven = true;
@@ -103,31 +118,126 @@ std::string ProgramName() { return program_invocation_short_name; }
 
 namespace {
 
-std::string UserName(uid_t uid) {
+std::optional<std::string> UserName(uid_t uid) {
     std::vector<char> buffer(16384);
     struct passwd entry {};
     struct passwd* found = nullptr;
     if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        return found->pw_name;
-    return "uid " + std::to_string(uid);
+        return std::string(found->pw_name);
+    return std::nullopt;
+}
+
+std::optional<uint32_t> UserId(const std::string& name) {
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (getpwnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return static_cast<uint32_t>(found->pw_uid);
+    return std::nullopt;
 }
 
 }  // namespace
 
-std::string AskingUser(const std::function<const char*(const char*)>& getenv) {
-    if (const char* sudoUser = getenv("SUDO_USER"); sudoUser && *sudoUser) return sudoUser;
-    if (const char* pkexecUid = getenv("PKEXEC_UID"); pkexecUid && *pkexecUid) {
-        char* end = nullptr;
-        errno = 0;
-        const unsigned long uid = std::strtoul(pkexecUid, &end, 10);
-        if (errno == 0 && end && *end == '\0' && uid <= 0xFFFFFFFEul)
-            return UserName(static_cast<uid_t>(uid));
+std::string UserNameOf(uint32_t uid) { return UserName(uid).value_or("uid " + std::to_string(uid)); }
+
+std::optional<uint32_t> ParseId(std::string_view text) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
     }
-    return UserName(getuid());
+    if (value > 0xFFFFFFFEull) return std::nullopt;
+    return static_cast<uint32_t>(value);
 }
 
-std::string AskingUser() {
-    return AskingUser([](const char* name) { return std::getenv(name); });
+AskingUserInfo AskingUser(uint32_t realUid, const std::function<const char*(const char*)>& getenv) {
+    if (realUid == 0) {
+        const char* sudoUser = getenv("SUDO_USER");
+        const char* sudoUidText = getenv("SUDO_UID");
+        const std::optional<uint32_t> sudoUid = sudoUidText ? ParseId(sudoUidText) : std::nullopt;
+        if (sudoUser && *sudoUser)
+            return {sudoUser, sudoUid ? sudoUid : UserId(sudoUser), "sudo"};
+        if (sudoUid) return {UserNameOf(*sudoUid), sudoUid, "sudo"};
+        const char* pkexecUidText = getenv("PKEXEC_UID");
+        if (const auto pkexecUid = pkexecUidText ? ParseId(pkexecUidText) : std::nullopt)
+            return {UserNameOf(*pkexecUid), pkexecUid, "pkexec"};
+    }
+    return {UserNameOf(realUid), realUid, ""};
+}
+
+AskingUserInfo AskingUser() {
+    return AskingUser(getuid(), [](const char* name) { return std::getenv(name); });
+}
+
+// Stop signals wait while a write is unrecorded. The handler may run on any thread that does
+// not block them; the writing thread blocks them for the scope, so its device waits are never
+// cut short. Either side that finds the other's mark ends the process: the handler when no
+// write is open, the scope's end when a signal came during it.
+namespace {
+
+constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
+bool stopSignalsHeld = false;
+std::atomic<int> writesOpen{0};
+std::atomic<int> pendingStop{0};
+static_assert(std::atomic<int>::is_always_lock_free, "used in a signal handler");
+
+// Ends the process as the signal does by default. Async-signal-safe.
+void EndBySignal(int signal) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    raise(signal);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+void OnStopSignal(int signal) {
+    pendingStop.store(signal);
+    if (writesOpen.load() == 0) EndBySignal(signal);
+}
+
+sigset_t StopSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : kStopSignals) sigaddset(&set, s);
+    return set;
+}
+
+}  // namespace
+
+void HoldStopSignalsAroundWrites() {
+    for (int s : kStopSignals) {
+        struct sigaction old {};
+        if (sigaction(s, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        sigaction(s, &action, nullptr);
+    }
+    stopSignalsHeld = true;
+}
+
+UnrecordedWrite::UnrecordedWrite() {
+    sigemptyset(&savedMask_);
+    if (!stopSignalsHeld) return;
+    ++writesOpen;
+    const sigset_t stop = StopSignalSet();
+    pthread_sigmask(SIG_BLOCK, &stop, &savedMask_);
+}
+
+UnrecordedWrite::~UnrecordedWrite() {
+    if (!stopSignalsHeld) return;
+    if (--writesOpen == 0) {
+        if (const int signal = pendingStop.exchange(0)) EndBySignal(signal);
+    }
+    // A signal sent to the process during the scope and not yet taken by another thread is
+    // delivered here, to the handler, which now ends the process.
+    pthread_sigmask(SIG_SETMASK, &savedMask_, nullptr);
 }
 
 }  // namespace varnel

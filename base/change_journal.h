@@ -7,9 +7,13 @@
 // the way of the write: when the journal cannot take a record, the write has happened all the
 // same, and the process is told once (SetJournalUnavailableHandler).
 
+#include <signal.h>
+
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace varnel {
 
@@ -35,7 +39,16 @@ struct ChangeRecord {
     ChangeResult result = ChangeResult::kWritten;
     std::string port, model, firmware;
     std::string program, user;  // filled by RecordChange when empty
+    // The numeric id of `user` where known, and how the program was started for that user
+    // ("sudo", "pkexec"; "" when it runs as that user itself). Filled with `user`.
+    std::optional<uint32_t> uid;
+    std::string through;
 };
+
+// Who asked, as the message and `history` write it: "alice through sudo (uid 1000)", "bob (uid
+// 1001)", "carol" (no id known).
+std::string UserText(const std::string& user, const std::optional<uint32_t>& uid,
+                     const std::string& through);
 
 // The readable English sentence of a record, as the journal's MESSAGE.
 std::string ChangeMessage(const ChangeRecord& record);
@@ -64,11 +77,43 @@ void ResetJournalUnavailableNotice();
 // The program that writes: this process's short name ("varnelctl", "varnel").
 std::string ProgramName();
 
-// The user who asked for the write. A program started through sudo knows the login user from
-// SUDO_USER, one started through pkexec from PKEXEC_UID (Cockpit's administrative access uses
-// one or the other); otherwise the user the process runs as. `getenv` stands for the
-// environment.
-std::string AskingUser(const std::function<const char*(const char*)>& getenv);
-std::string AskingUser();
+// The user who asked for the write: the one the process's real user id names. Only a process
+// that runs as root believes its environment about the user behind it: sudo leaves SUDO_UID and
+// SUDO_USER, pkexec PKEXEC_UID (Cockpit's administrative access uses one or the other). A plain
+// user can set those variables to anything, so for any other user they are ignored. `realUid`
+// and `getenv` stand for the process's own.
+struct AskingUserInfo {
+    std::string name;
+    std::optional<uint32_t> uid;
+    std::string through;  // "sudo", "pkexec" or ""
+};
+AskingUserInfo AskingUser(uint32_t realUid, const std::function<const char*(const char*)>& getenv);
+AskingUserInfo AskingUser();
+
+// The login name of a user id, or "uid N" when it has none.
+std::string UserNameOf(uint32_t uid);
+
+// A user or process id written in decimal (the environment's, the journal's), or none: only
+// digits, at most 4294967294 (-1 means "no user").
+std::optional<uint32_t> ParseId(std::string_view text);
+
+// Stop signals (SIGTERM, SIGHUP, SIGINT) end the process as they do by default, except while a
+// write is between going out and its record: then the signal waits until the record is written,
+// so that a program ended at any moment leaves no write unrecorded. A signal the process was
+// started ignoring (nohup) stays ignored. Called once, early in main.
+void HoldStopSignalsAroundWrites();
+
+// Marks a write from just before its command goes out until its record is written (and the
+// scope ends). Nests. Without HoldStopSignalsAroundWrites it changes nothing.
+class UnrecordedWrite {
+public:
+    UnrecordedWrite();
+    ~UnrecordedWrite();
+    UnrecordedWrite(const UnrecordedWrite&) = delete;
+    UnrecordedWrite& operator=(const UnrecordedWrite&) = delete;
+
+private:
+    sigset_t savedMask_;  // the thread's signal mask before the scope
+};
 
 }  // namespace varnel

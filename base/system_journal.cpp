@@ -1,11 +1,19 @@
 #include "base/system_journal.h"
 
-#include <sys/stat.h>
-#include <sys/uio.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <systemd/sd-journal.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace varnel {
 namespace {
@@ -15,22 +23,84 @@ constexpr const char* kPriorityNotice = "5";
 
 std::string ErrorText(int negativeErrno) { return std::strerror(-negativeErrno); }
 
-// journald's datagram socket. sd_journal_sendv drops an entry in silence when it is missing,
-// so its absence is seen here, once per run.
+// journald's datagram socket.
 constexpr const char* kJournalSocket = "/run/systemd/journal/socket";
 
-bool JournalSocketExists() {
-    static const bool exists = [] {
-        struct stat st {};
-        return stat(kJournalSocket, &st) == 0 && S_ISSOCK(st.st_mode);
-    }();
-    return exists;
-}
+// How long a record waits for journald to take its datagram. A journald that is this slow once
+// is not waited for again in the run.
+constexpr int kTakeWaitMs = 1000;
+
+// The process's socket to journald, opened at the first record.
+class JournalSocket {
+public:
+    ~JournalSocket() {
+        if (fd_ >= 0) close(fd_);
+    }
+    // Sends one datagram; "" or why it could not be sent.
+    std::string Send(const std::string& datagram) {
+        if (fd_ < 0) {
+            fd_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            if (fd_ < 0) return std::string("no journal: ") + std::strerror(errno);
+            // A journald that does not read its socket holds a record up at most this long.
+            timeval timeout{2, 0};
+            setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+        }
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", kJournalSocket);
+        ssize_t sent;
+        do {
+            sent = sendto(fd_, datagram.data(), datagram.size(), MSG_NOSIGNAL,
+                          reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        } while (sent < 0 && errno == EINTR);
+        if (sent < 0) {
+            if (errno == ENOENT || errno == ECONNREFUSED)
+                return std::string("no journal: ") + kJournalSocket + ": " + std::strerror(errno);
+            return std::string("no journal: ") + std::strerror(errno);
+        }
+        WaitUntilTaken();
+        return {};
+    }
+
+private:
+    // A datagram counts against the sender's socket until the receiver has read it.
+    void WaitUntilTaken() {
+        if (slow_) return;
+        int waited = 0;
+        for (int pause = 1;; pause = std::min(pause * 2, 20)) {
+            int queued = 0;
+            if (ioctl(fd_, SIOCOUTQ, &queued) != 0 || queued == 0) return;
+            if (waited >= kTakeWaitMs) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+            waited += pause;
+        }
+        slow_ = true;
+    }
+
+    int fd_ = -1;
+    bool slow_ = false;
+};
 
 }  // namespace
 
+std::string NativeJournalDatagram(const std::vector<std::string>& fields) {
+    std::string datagram;
+    for (const std::string& field : fields) {
+        const size_t equals = field.find('=');
+        const std::string value = field.substr(equals + 1);
+        if (value.find('\n') == std::string::npos) {
+            datagram += field + "\n";
+            continue;
+        }
+        datagram += field.substr(0, equals) + "\n";
+        uint64_t length = value.size();
+        for (int i = 0; i < 8; ++i) datagram += static_cast<char>((length >> (8 * i)) & 0xFF);
+        datagram += value + "\n";
+    }
+    return datagram;
+}
+
 std::string SystemJournal::Record(const ChangeRecord& r) {
-    if (!JournalSocketExists()) return std::string("no journal: ") + kJournalSocket + " is missing";
     const std::string kind = r.action ? "command" : "setting";
     std::vector<std::string> fields = {
         std::string("MESSAGE_ID=") + kChangeMessageId,
@@ -48,12 +118,12 @@ std::string SystemJournal::Record(const ChangeRecord& r) {
         "VARNEL_FIRMWARE=" + r.firmware,
         "VARNEL_PROGRAM=" + r.program,
         "VARNEL_USER=" + r.user,
+        "VARNEL_THROUGH=" + r.through,
     };
     if (r.before) fields.push_back("VARNEL_BEFORE=" + *r.before);
-    std::vector<iovec> vectors;
-    for (auto& f : fields) vectors.push_back({f.data(), f.size()});
-    const int result = sd_journal_sendv(vectors.data(), static_cast<int>(vectors.size()));
-    return result < 0 ? "no journal: " + ErrorText(result) : std::string();
+    if (r.uid) fields.push_back("VARNEL_UID=" + std::to_string(*r.uid));
+    static JournalSocket journal;
+    return journal.Send(NativeJournalDatagram(fields));
 }
 
 namespace {
@@ -70,6 +140,11 @@ std::optional<std::string> Field(sd_journal* j, const char* name) {
     const size_t prefix = std::strlen(name) + 1;  // "NAME="
     if (length < prefix) return std::nullopt;
     return std::string(static_cast<const char*>(data) + prefix, length - prefix);
+}
+
+std::optional<uint32_t> IdField(sd_journal* j, const char* name) {
+    const std::optional<std::string> text = Field(j, name);
+    return text ? ParseId(*text) : std::nullopt;
 }
 
 ChangeResult ResultOfWord(const std::string& word) {
@@ -115,7 +190,13 @@ std::string ReadChanges(const ChangeQuery& query, std::vector<JournalChange>& ch
         r.firmware = Field(j.get(), "VARNEL_FIRMWARE").value_or("");
         r.program = Field(j.get(), "VARNEL_PROGRAM").value_or("");
         r.user = Field(j.get(), "VARNEL_USER").value_or("");
+        r.uid = IdField(j.get(), "VARNEL_UID");
+        r.through = Field(j.get(), "VARNEL_THROUGH").value_or("");
         c.message = Field(j.get(), "MESSAGE").value_or("");
+        c.sender.uid = IdField(j.get(), "_UID");
+        c.sender.pid = IdField(j.get(), "_PID");
+        c.sender.comm = Field(j.get(), "_COMM");
+        c.sender.exe = Field(j.get(), "_EXE");
         changes.push_back(std::move(c));
     }
     if (result < 0) return "cannot read the system journal: " + ErrorText(result);

@@ -1,11 +1,12 @@
 // Builds the page into one folder that Cockpit serves as the package "varnel":
-// manifest.json, index.html, index.js, index.css and the translations po.*.js.
+// manifest.json, index.html, index.js, index.css and the translations po.LANG.js (from po/LANG.po).
 // Usage: node build.mjs OUTPUT_DIR
 // Everything comes from node_modules as `npm ci` installed it; nothing is downloaded.
 import * as esbuild from 'esbuild';
 import fs from 'node:fs';
 import path from 'node:path';
 import url from 'node:url';
+import { languages, localeScript, parsePo } from './po/po.mjs';
 
 const here = path.dirname(url.fileURLToPath(import.meta.url));
 const out = path.resolve(process.argv[2] || path.join(here, 'dist'));
@@ -54,6 +55,8 @@ await esbuild.build({
 
 for (const name of ['manifest.json', 'index.html'])
     fs.copyFileSync(path.join(here, name), path.join(out, name));
-for (const name of fs.readdirSync(path.join(here, 'po')))
-    if (/^po\.[A-Za-z_]+\.js$/.test(name))
-        fs.copyFileSync(path.join(here, 'po', name), path.join(out, name));
+// Each po/LANG.po becomes the po.LANG.js that index.html loads for the session's language.
+for (const language of languages()) {
+    const entries = parsePo(fs.readFileSync(path.join(here, 'po', language + '.po'), 'utf8'));
+    fs.writeFileSync(path.join(out, `po.${language}.js`), localeScript(language, entries));
+}

@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "base/change_journal.h"
 #include "base/logger.h"
 #include "base/text.h"
 #include "link/link_result.h"
@@ -58,6 +59,8 @@ void CFunctionSet::Send() {
 }
 
 void CFunctionSet::Write() {
+    // A stop signal waits until the write is recorded.
+    UnrecordedWrite open;
     const uint64_t sent = model ? model->SentCount() : 0;
     try {
         Send();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "link/device_access.h"
+#include "link/device_lock.h"
 #include "link/hid_backend.h"
 #include "link/serial_connection.h"
 #include "link/serial_port.h"
@@ -13,22 +15,30 @@
 
 namespace varnel {
 
-enum class DeviceAccess { kOk, kPermissionDenied, kBusy, kCannotOpen };
+enum class DeviceAccess { kOk, kPermissionDenied, kBusy, kCannotOpen, kHeldByDriver };
 
 // The access state an errno of a failed open stands for.
 DeviceAccess AccessFromErrno(int error);
+// Its word in varnelctl's JSON: "ok", "permission denied", "busy", "cannot open",
+// "held by driver".
+const char* AccessWord(DeviceAccess access);
 
 struct SerialPortState {
     std::string path;
     DeviceAccess access = DeviceAccess::kOk;
     int error = 0;
+    DeviceFacts facts;    // owner, group, mode of its node
+    DeviceHolder holder;  // who holds a busy port
 };
 
 struct UsbDeviceState {
-    HidDeviceInfo info;
+    HidDeviceInfo info;  // for a device held by a driver: its node under /dev/bus/usb
     bool productIdInRange = false;  // only 0x40 to 0xFE are tried
     DeviceAccess access = DeviceAccess::kOk;
     int error = 0;
+    DeviceFacts facts;
+    DeviceHolder holder;
+    UsbHeldDevice heldByDriver;  // access kHeldByDriver: which driver holds which interface
 };
 
 struct ConnectTargets {
@@ -37,10 +47,17 @@ struct ConnectTargets {
     std::vector<UsbDeviceState> usb;  // by product id, the one a connect would choose first
 };
 
-// Opens (and at once closes) every port and device to learn its state; sends nothing.
+// Opens (and at once closes) every port and device to learn its state, and looks on the USB
+// bus for devices of the vendor that another driver holds; sends nothing.
 ConnectTargets ListConnectTargets(SerialPort& port, HidBackend& hid);
 // The same with the real termios port and hidapi.
 ConnectTargets ListConnectTargets();
+
+// What a connect that found no UPS met at each port and device, in the same form: the USB
+// devices that could not be had, those another driver holds, and every serial port probed.
+ConnectTargets TargetsOfConnect(const std::vector<UsbOpenFailure>& usb,
+                                const std::vector<UsbHeldDevice>& heldByDriver,
+                                const std::vector<PortProbe>& serial);
 
 // One line per port and device, with what to do about a denied permission.
 std::vector<std::string> DescribeConnectTargets(const ConnectTargets& targets);
@@ -51,6 +68,7 @@ std::vector<std::string> DescribeConnectTargets(const ConnectTargets& targets);
 std::vector<std::string> DescribeConnectFailure(bool usbTried,
                                                 const std::vector<UsbOpenFailure>& usb,
                                                 bool serialTried,
-                                                const std::vector<PortProbe>& serial);
+                                                const std::vector<PortProbe>& serial,
+                                                const std::vector<UsbHeldDevice>& heldByDriver = {});
 
 }  // namespace varnel

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "link/device_lock.h"
+
 namespace varnel {
 
 struct HidDeviceInfo {
@@ -33,6 +35,13 @@ public:
     virtual bool Open(const std::string& path) = 0;
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
+    // Takes the device exclusively (flock on its node) until Unlock, whatever becomes of the
+    // handles opened meanwhile, so that no other program talks to the UPS in between. False
+    // with LastError() set (EWOULDBLOCK when another program holds it, Holder() then says which
+    // where the system tells; EACCES when the node may not be opened).
+    virtual bool Lock(const std::string& path) = 0;
+    virtual void Unlock() = 0;
+    virtual DeviceHolder Holder() const = 0;
     // Writes one output report (report id first).
     virtual HidIo Write(const std::vector<uint8_t>& report, uint32_t timeoutMs) = 0;
     // Reads one input report (report id first) into `report`.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <hidapi/hidapi.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,7 +34,10 @@ int OpenErrno(const std::string& path) {
 class HidapiBackend : public HidBackend {
 public:
     HidapiBackend() { initialised_ = hid_init() == 0; }
-    ~HidapiBackend() override { Close(); }
+    ~HidapiBackend() override {
+        Close();
+        Unlock();
+    }
 
     std::vector<HidDeviceInfo> Enumerate(uint16_t vendorId) override {
         std::vector<HidDeviceInfo> list;
@@ -68,6 +72,33 @@ public:
     }
 
     bool IsOpen() const override { return device_ != nullptr; }
+
+    // hidapi keeps its descriptor to itself, so the lock lives on a descriptor of its own on
+    // the same node: flock locks of two descriptions of one node exclude each other.
+    bool Lock(const std::string& path) override {
+        Unlock();
+        holder_ = {};
+        int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            error_ = errno;
+            return false;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            error_ = errno;
+            ::close(fd);
+            if (error_ == EWOULDBLOCK) holder_ = FindDeviceHolder(path);
+            return false;
+        }
+        lockFd_ = fd;
+        return true;
+    }
+
+    void Unlock() override {
+        if (lockFd_ >= 0) ::close(lockFd_);
+        lockFd_ = -1;
+    }
+
+    DeviceHolder Holder() const override { return holder_; }
 
     // hidraw writes block in the kernel until the transfer is done or the USB core gives up
     // (a few seconds), so the time-out cannot be enforced here; a failed transfer is an error.
@@ -114,6 +145,8 @@ private:
     bool initialised_ = false;
     hid_device* device_ = nullptr;
     int error_ = 0;
+    int lockFd_ = -1;
+    DeviceHolder holder_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "base/clock.h"
 #include "base/text.h"
+#include "link/device_access.h"
 #include "link/port_discovery.h"
 #include "link/serial_port_search.h"
 
@@ -17,12 +18,9 @@ std::string DescribeProbe(const PortProbe& probe) {
     switch (probe.outcome) {
         case ProbeOutcome::kFound: return StringPrintf("%s: UPS found", path);
         case ProbeOutcome::kPermissionDenied:
-            return StringPrintf(
-                "%s: permission denied - the user must be in the 'dialout' group "
-                "(sudo usermod -aG dialout $USER, then log in again)",
-                path);
-        case ProbeOutcome::kBusy:
-            return StringPrintf("%s: busy - another program is using the port", path);
+            return probe.path + ": " +
+                   PermissionAdvice(probe.path, FactsOf(probe.path), /*usb=*/false);
+        case ProbeOutcome::kBusy: return probe.path + ": " + DescribeBusy(probe.holder);
         case ProbeOutcome::kCannotOpen:
             return StringPrintf("%s: cannot open (%s)", path, std::strerror(probe.error));
         case ProbeOutcome::kNotConfigurable:
@@ -59,7 +57,10 @@ bool CUPS_SerialConnection::OpenPort(const std::string& path, unsigned long baud
             case EACCES:
             case EPERM: probe.outcome = ProbeOutcome::kPermissionDenied; break;
             case EWOULDBLOCK:
-            case EBUSY: probe.outcome = ProbeOutcome::kBusy; break;
+            case EBUSY:
+                probe.outcome = ProbeOutcome::kBusy;
+                probe.holder = port_->Holder();
+                break;
             default: probe.outcome = ProbeOutcome::kCannotOpen; break;
         }
         return false;

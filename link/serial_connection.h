@@ -14,8 +14,8 @@ namespace varnel {
 // Why a port did or did not turn out to be the UPS during Connect.
 enum class ProbeOutcome {
     kFound,             // answered "Q1" with 46 characters
-    kPermissionDenied,  // the device exists but may not be opened (needs the dialout group)
-    kBusy,              // another program holds the port
+    kPermissionDenied,  // the device exists but this user may not open it
+    kBusy,              // another program holds the port (flock or its lock file)
     kCannotOpen,        // missing device or another open failure
     kNotConfigurable,   // opened, but the line could not be set up (not a serial port)
     kNoAnswer,          // nothing, or nothing complete, came back
@@ -28,10 +28,11 @@ struct PortProbe {
     int error = 0;            // errno of a failed open or set-up
     LinkResult result = 0;    // result of the "Q1" exchange
     size_t answerLength = 0;  // characters of a wrong answer
+    DeviceHolder holder;      // who holds a busy port, where the system tells
 };
 
-// One line per probe for the user, e.g. "/dev/ttyS0: permission denied (join the dialout
-// group ...)".
+// One line per probe for the user, e.g. "/dev/ttyS0: busy - held by minicom (process 812)".
+// A denied port is described from its owner, group and mode.
 std::string DescribeProbe(const PortProbe& probe);
 
 class CUPS_SerialConnection : public IUPSConnection {

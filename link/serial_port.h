@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "link/device_lock.h"
+
 namespace varnel {
 
 class SerialPort {
@@ -18,10 +20,14 @@ public:
     // search for the UPS probes every port together).
     virtual std::unique_ptr<SerialPort> Another() const = 0;
 
-    // Opens the device for reading and writing and takes an exclusive lock on it, so that no
-    // other program talks to the UPS at the same time. False with LastError() set (an errno
-    // value; EWOULDBLOCK when another program holds the lock) on failure; nothing stays open.
+    // Opens the device for reading and writing and takes it exclusively, so that no other
+    // program talks to the UPS at the same time: flock on the node, and the lock file that
+    // other serial programs honour (a stale one is taken over). False with LastError() set (an
+    // errno value; EWOULDBLOCK when another program holds the port, Holder() then says which
+    // where the system tells) on failure; nothing stays open.
     virtual bool Open(const std::string& path) = 0;
+    // The program that held the port when Open last failed with EWOULDBLOCK.
+    virtual DeviceHolder Holder() const = 0;
     // Raw 8 data bits, no parity, one stop bit, no flow control, at the given rate; reads never
     // wait longer than readTimeoutMs. False with LastError() set on failure.
     virtual bool Configure(unsigned long baud, unsigned readTimeoutMs) = 0;
@@ -35,6 +41,7 @@ public:
     virtual int ReadByte(unsigned char& byte) = 0;
     // Writes all bytes; false with LastError() set when they could not all be written in time.
     virtual bool Write(const std::string& bytes) = 0;
+    // Closes the port and gives up its locks.
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
     virtual int LastError() const = 0;

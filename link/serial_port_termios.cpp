@@ -1,5 +1,5 @@
-// The termios serial port: open + flock for exclusive use, raw 8N1 without flow control,
-// FIONREAD for the bytes queued, non-blocking single-byte reads.
+// The termios serial port: open + flock + the shared lock file for exclusive use, raw 8N1
+// without flow control, FIONREAD for the bytes queued, non-blocking single-byte reads.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -64,8 +64,17 @@ public:
             error_ = errno;
             return false;
         }
+        holder_ = {};
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             error_ = errno;
+            ::close(fd);
+            if (error_ == EWOULDBLOCK) holder_ = FindDeviceHolder(path);
+            return false;
+        }
+        // The flock keeps out other Varnel programs; the lock file the programs that only
+        // honour that convention.
+        if (lockFile_.Take(path, &holder_) == CLockFile::Outcome::kHeld) {
+            error_ = EWOULDBLOCK;
             ::close(fd);
             return false;
         }
@@ -151,9 +160,13 @@ public:
     }
 
     void Close() override {
-        if (fd_ >= 0) ::close(fd_);  // closing also releases the lock
+        // The lock file goes first: whoever gets the flock next finds no file of ours.
+        lockFile_.Release();
+        if (fd_ >= 0) ::close(fd_);  // closing also releases the flock
         fd_ = -1;
     }
+
+    DeviceHolder Holder() const override { return holder_; }
 
     bool IsOpen() const override { return fd_ >= 0; }
     int LastError() const override { return error_; }
@@ -161,6 +174,8 @@ public:
 private:
     int fd_ = -1;
     int error_ = 0;
+    CLockFile lockFile_;
+    DeviceHolder holder_;
 };
 
 }  // namespace

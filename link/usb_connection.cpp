@@ -10,30 +10,36 @@
 namespace varnel {
 
 bool UsbOpenFailure::PermissionDenied() const { return error == EACCES || error == EPERM; }
+bool UsbOpenFailure::Busy() const { return error == EWOULDBLOCK || error == EBUSY; }
 
 std::string DescribeUsbFailure(const UsbOpenFailure& failure) {
+    const std::string where =
+        StringPrintf("%s (USB product id 0x%02X): ", failure.path.c_str(), failure.productId);
     if (failure.PermissionDenied())
-        return StringPrintf(
-            "%s (USB product id 0x%02X): permission denied - install the udev rule "
-            "packaging/udev/60-varnel.rules into /etc/udev/rules.d and plug the UPS in again",
-            failure.path.c_str(), failure.productId);
+        return where + PermissionAdvice(failure.path, FactsOf(failure.path), /*usb=*/true);
+    if (failure.Busy()) return where + DescribeBusy(failure.holder);
     return StringPrintf("%s (USB product id 0x%02X): cannot open (%s)", failure.path.c_str(),
                         failure.productId, std::strerror(failure.error));
 }
 
 bool CHIDControl::OpenListed(const HidDeviceInfo& device) {
     if (backend_.Open(device.path)) return true;
-    int error = backend_.LastError();
-    lastError = static_cast<uint32_t>(error);
-    openFailures.push_back({device.path, device.productId, error});
-    VARNEL_LOG("HID OpenError(%s, ProductId:%x, LastErr:%x) %s\n", device.path.c_str(),
-               device.productId, static_cast<unsigned>(error), std::strerror(error));
+    RecordOpenFailure(device, backend_.LastError(), {});
     return false;
 }
 
-bool CHIDControl::OpenDevice(uint16_t vendorId, uint16_t productId) {
+void CHIDControl::RecordOpenFailure(const HidDeviceInfo& device, int error,
+                                    const DeviceHolder& holder) {
+    lastError = static_cast<uint32_t>(error);
+    openFailures.push_back({device.path, device.productId, error, holder});
+    VARNEL_LOG("HID OpenError(%s, ProductId:%x, LastErr:%x) %s\n", device.path.c_str(),
+               device.productId, static_cast<unsigned>(error), std::strerror(error));
+}
+
+bool CHIDControl::OpenDevice(uint16_t vendorId, uint16_t productId, const std::string& path) {
     for (const auto& device : backend_.Enumerate(vendorId)) {
         if (device.vendorId != vendorId || device.productId != productId) continue;
+        if (!path.empty() && device.path != path) continue;
         if (OpenListed(device)) return true;
     }
     return false;
@@ -75,12 +81,16 @@ CUPS_USBConnection::~CUPS_USBConnection() { Close(); }
 void CUPS_USBConnection::Close() {
     portName.clear();
     device_.CloseDevice();
+    backend_->Unlock();
+    lockedPath_.clear();
 }
 
 LinkResult CUPS_USBConnection::Connect() {
     // One enumeration; trying the candidates by increasing product id makes the same choice as
     // asking for each product id in turn.
+    Close();
     device_.openFailures.clear();
+    heldByDriver_.clear();
     std::vector<HidDeviceInfo> candidates;
     for (const auto& d : backend_->Enumerate(kVendorId)) {
         if (d.vendorId == kVendorId && d.productId >= kFirstProductId &&
@@ -90,11 +100,23 @@ LinkResult CUPS_USBConnection::Connect() {
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const auto& a, const auto& b) { return a.productId < b.productId; });
     for (const auto& d : candidates) {
-        if (!device_.OpenListed(d)) continue;
+        // Taken before it is opened, and held across the reopening of a second attempt.
+        if (!backend_->Lock(d.path)) {
+            device_.RecordOpenFailure(d, backend_->LastError(), backend_->Holder());
+            continue;
+        }
+        if (!device_.OpenListed(d)) {
+            backend_->Unlock();
+            continue;
+        }
         productId_ = d.productId;
+        lockedPath_ = d.path;
         portName = "USB";
         return kLinkOk;
     }
+    // A device of the vendor that another driver holds has no hidraw node, so the enumeration
+    // above cannot see it.
+    heldByDriver_ = FindUsbDevicesWithoutHidraw(kVendorId);
     return kLinkNoUsbDevice;
 }
 
@@ -125,7 +147,9 @@ LinkResult CUPS_USBConnection::SendCommand(const std::string& command, std::stri
             // A fresh handle also drops any report that arrived late for the first attempt.
             // A device that cannot be opened again has gone away (unplugged).
             device_.CloseDevice();
-            if (!device_.OpenDevice(kVendorId, productId_)) return kLinkLost;
+            // Only the device this link holds: another of the same product id may be another
+            // program's.
+            if (!device_.OpenDevice(kVendorId, productId_, lockedPath_)) return kLinkLost;
         }
         if (Attempt(buffer, answer)) {
             response = Cp932ToUtf8(answer);

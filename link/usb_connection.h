@@ -9,19 +9,22 @@
 #include <vector>
 
 #include "link/connection.h"
+#include "link/device_access.h"
 #include "link/hid_backend.h"
 
 namespace varnel {
 
-// A present device of the vendor that could not be opened.
+// A present device of the vendor that could not be opened or taken.
 struct UsbOpenFailure {
     std::string path;
     uint16_t productId = 0;
-    int error = 0;  // errno
+    int error = 0;        // errno
+    DeviceHolder holder;  // who holds a busy device, where the system tells
     bool PermissionDenied() const;
+    bool Busy() const;
 };
 
-// One line for the user, with the udev hint for a permission failure.
+// One line for the user: who holds a busy device, what to do about a denied one.
 std::string DescribeUsbFailure(const UsbOpenFailure& failure);
 
 // Device access: open by ids, one output report out, one input report in.
@@ -39,10 +42,13 @@ public:
     explicit CHIDControl(HidBackend& backend) : backend_(backend) {}
     virtual ~CHIDControl() { CloseDevice(); }
 
-    // Opens the first present device with these ids that can be opened.
-    bool OpenDevice(uint16_t vendorId, uint16_t productId);
+    // Opens the first present device with these ids (and this path, when given) that can be
+    // opened.
+    bool OpenDevice(uint16_t vendorId, uint16_t productId, const std::string& path = {});
     // Opens one enumerated device; a failure is recorded (and logged).
     bool OpenListed(const HidDeviceInfo& device);
+    // Records (and logs) a device that could not be opened or taken.
+    void RecordOpenFailure(const HidDeviceInfo& device, int error, const DeviceHolder& holder);
     bool WriteReport(const std::array<uint8_t, kCommandBytes>& command);
     // The answer bytes after the report id, up to and including the first carriage return.
     bool ReadReport(std::string& answer);
@@ -69,9 +75,11 @@ public:
     explicit CUPS_USBConnection(std::unique_ptr<HidBackend> backend = nullptr);
     ~CUPS_USBConnection() override;
 
-    // Opens the device with the lowest product id in range (one enumeration): 0 with the port
-    // name "USB", or 1 when none could be opened; OpenFailures() tells present devices that
-    // could not be opened (for example for lack of permission) from no device at all.
+    // Takes and opens the device with the lowest product id in range (one enumeration) and
+    // holds it exclusively until Close: 0 with the port name "USB", or 1 when none could be
+    // had; OpenFailures() tells present devices that could not be opened (for lack of
+    // permission, or held by another program) from no device at all, and HeldByDriver() the
+    // devices of the vendor that another driver holds, so that they have no hidraw node.
     LinkResult Connect() override;
     void Close() override;
     // 0 with the answer (its carriage return kept), 913 after two failed attempts, or the
@@ -80,6 +88,7 @@ public:
 
     uint16_t ProductId() const { return productId_; }
     const std::vector<UsbOpenFailure>& OpenFailures() const { return device_.openFailures; }
+    const std::vector<UsbHeldDevice>& HeldByDriver() const { return heldByDriver_; }
 
 private:
     bool Attempt(const std::array<uint8_t, CHIDControl::kCommandBytes>& command,
@@ -88,6 +97,8 @@ private:
     std::unique_ptr<HidBackend> backend_;
     CHIDControl device_;
     uint16_t productId_ = 0;
+    std::string lockedPath_;  // the device held exclusively
+    std::vector<UsbHeldDevice> heldByDriver_;
 };
 
 }  // namespace varnel

@@ -75,7 +75,7 @@ bool CUPSModel::WriteItems(const std::vector<CFunctionSet*>& items,
                 FormatMessage(LoadString(kIdsUpsWriteError), {item.GetLabel()}));
             if (code != kRefused) {
                 // No read back comes after a write that ended the work.
-                RecordUnverifiedWrites();
+                ForgetUnverifiedWrites();
                 throw;
             }
         }
@@ -91,11 +91,11 @@ void CUPSModel::ReadItems(const std::vector<CFunctionSet*>& items, std::vector<I
     // A caller that already holds the quiet scope reports the code that ends the read itself.
     const bool callerReports = CQuietLinkErrors::Active();
     CQuietLinkErrors quiet;
-    // A write whose read back failed or did not come is recorded as written all the same.
-    struct RecordAtEnd {
+    // A write whose read back failed or did not come in this read stays recorded as written.
+    struct ForgetAtEnd {
         CUPSModel& model;
-        ~RecordAtEnd() { model.RecordUnverifiedWrites(); }
-    } recordAtEnd{*this};
+        ~ForgetAtEnd() { model.ForgetUnverifiedWrites(); }
+    } forgetAtEnd{*this};
     int silentInARow = 0;
     for (size_t done = 0; done < items.size(); ++done) {
         if (progress_) progress_(done, items.size());

@@ -18,7 +18,7 @@ std::string CommandLogForm(const std::string& command) {
 
 CUPSModel::CUPSModel() : cacheEpoch(Tick().GetTickCount() + kFreshness) {}
 
-CUPSModel::~CUPSModel() { RecordUnverifiedWrites(); }
+CUPSModel::~CUPSModel() = default;
 
 CGenericUPSModel::~CGenericUPSModel() = default;
 
@@ -140,11 +140,10 @@ void CUPSModel::WriteDone(CFunctionSet& item, uint64_t sentBefore, ErrorCode cod
     r.before = item.GetLastRead();
     r.value = item.GetValue();
     r.result = ChangeResultOf(code);
-    if (code == 0 && !r.action && item.IsReadable()) {
-        std::erase_if(unverified_, [&](const auto& u) { return u.first == &item; });
-        unverified_.emplace_back(&item, std::move(r));
-        return;
-    }
+    // The UPS's answer is the fact that is recorded now; a read back that shows the value was
+    // not kept adds a second record.
+    std::erase_if(unverified_, [&](const auto& u) { return u.first == &item; });
+    if (code == 0 && !r.action && item.IsReadable()) unverified_.emplace_back(&item, r);
     RecordChange(std::move(r));
 }
 
@@ -153,16 +152,17 @@ void CUPSModel::VerifyWrite(const CFunctionSet& item) {
         if (it->first != &item) continue;
         ChangeRecord r = std::move(it->second);
         unverified_.erase(it);
-        if (item.IsValueKnown() && !item.IsSameValue(r.value)) r.result = ChangeResult::kNotKept;
+        if (!NotKept(item, r.value)) return;
+        r.result = ChangeResult::kNotKept;
         RecordChange(std::move(r));
         return;
     }
 }
 
-void CUPSModel::RecordUnverifiedWrites() {
-    auto pending = std::move(unverified_);
-    unverified_.clear();
-    for (auto& [item, record] : pending) RecordChange(std::move(record));
+void CUPSModel::ForgetUnverifiedWrites() { unverified_.clear(); }
+
+bool CUPSModel::NotKept(const CFunctionSet& item, const std::string& written) {
+    return item.IsValueKnown() && !item.IsSameValue(written);
 }
 
 void RecordCommand(const std::string& key, const std::string& label, const std::string& command,

@@ -130,11 +130,15 @@ public:
     // A change record of this model on the current port, the rest to be filled in.
     ChangeRecord NewChangeRecord() const;
     // Called by CFunctionSet::Write after the item's write (code 0, or what it threw), with
-    // SentCount from before it: records the change when a command went out. A setting that
-    // can be read back is recorded at its next read (ReadItems), as written or not kept.
+    // SentCount from before it: records the change, as the UPS answered it, when a command
+    // went out. A setting that can be read back is compared at its next read (ReadItems): one
+    // the UPS did not keep is recorded a second time, as not kept.
     void WriteDone(CFunctionSet& item, uint64_t sentBefore, ErrorCode code);
-    // Records the writes still waiting for their read back as written.
-    void RecordUnverifiedWrites();
+    // Forgets the writes still waiting for their read back (the read back did not come).
+    void ForgetUnverifiedWrites();
+    // Whether a write of `written` was not kept: the item's value, read back after the write,
+    // is known and another. A read back that failed leaves it open (false).
+    static bool NotKept(const CFunctionSet& item, const std::string& written);
 
 protected:
     bool IsStale(const _UPS_CMD_CACHE& record) const;
@@ -145,13 +149,13 @@ protected:
 
 private:
     std::vector<CFunctionSet*> AllItems();
-    // The pending record of an item read after its write: written, or not kept.
+    // Records an item read after its write as not kept when it holds another value.
     void VerifyWrite(const CFunctionSet& item);
 
     Progress progress_;
     std::string modelText_, firmwareText_;
     uint64_t sentCount_ = 0;
-    // Writes taken by the UPS whose read back is still to come.
+    // Writes taken by the UPS (and recorded) whose read back is still to come.
     std::vector<std::pair<const CFunctionSet*, ChangeRecord>> unverified_;
 };
 

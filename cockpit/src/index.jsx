@@ -2,7 +2,6 @@ import '@patternfly/react-core/dist/styles/base.css';
 import '@patternfly/patternfly/patternfly-theme-dark.css';
 import './page.css';
 
-import React from 'react';
 import { createRoot } from 'react-dom/client';
 import cockpit from 'cockpit';
 

@@ -9,88 +9,10 @@ import {
     Button, Checkbox, FormGroup, FormSelect, FormSelectOption, InputGroup, InputGroupText,
     TextInput,
 } from '@patternfly/react-core';
-
-export function inputId(key, part) {
-    return 'setting-' + key.replace(/[^A-Za-z0-9_-]/g, '_') + (part === undefined ? '' : '-' + part);
-}
-
-// The row label: the window's label without its mnemonic; the catalogue label for a setting on no
-// row.
-export function rowLabel(item) {
-    return item.row || item.label || item.key;
-}
-
-// "%s: %s" and the like, with the window's own pattern.
-export function format(pattern, ...args) {
-    let i = 0;
-    return String(pattern).replace(/%[sd]/g, () => String(args[i++] ?? ''));
-}
-
-// The option of a list that the current values select: by value, or for an option that sets
-// several settings at once, the first whose settings all hold its values.
-export function chosenOption(input, valueOfKey, key) {
-    const options = input.options || [];
-    for (let i = 0; i < options.length; i++) {
-        const o = options[i];
-        if (o.sets) {
-            if (Object.entries(o.sets).every(([k, v]) => valueOfKey(k) === v)) return i;
-        } else if (o.value === valueOfKey(key)) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-// A number as the protocol writes it: the prefix and the number zero-padded to the described
-// digits when it is a plain whole number; anything else is handed on as typed, for varnelctl to
-// judge.
-function composeNumber(text, number) {
-    const prefix = number.prefix || '';
-    if (/^\d+$/.test(text)) return prefix + (number.digits ? text.padStart(number.digits, '0') : text);
-    return text;
-}
-
-// What a number input shows of a value: the value without its prefix.
-function numberShown(value, number) {
-    if (value === undefined) return '';
-    const prefix = number.prefix || '';
-    if (prefix && value.startsWith(prefix)) return value.slice(prefix.length);
-    return value;
-}
-
-// Which part of a time row a value belongs to: "disabled", or the name of the number input whose
-// form it has, or "" when none.
-function timeUnitOf(value, input) {
-    if (value === undefined) return '';
-    if (value === input.disabled_value) return 'disabled';
-    for (const part of input.inputs || []) {
-        if (part.kind !== 'number') continue;
-        if (part.values) {
-            if (part.values.some(v => v.value === value)) return part.name;
-        } else {
-            const prefix = part.prefix || '';
-            const rest = value.startsWith(prefix) ? value.slice(prefix.length) : null;
-            if (rest !== null && /^\d+$/.test(rest) && (!part.digits || rest.length === part.digits)) return part.name;
-        }
-    }
-    return '';
-}
-
-function timePartShown(value, part) {
-    if (part.values) {
-        const v = part.values.find(x => x.value === value);
-        return v ? v.text : '';
-    }
-    return numberShown(value, part);
-}
-
-function timePartValue(text, part) {
-    if (part.values) {
-        const v = part.values.find(x => x.text === text);
-        return v ? v.value : (part.prefix || '') + text;
-    }
-    return composeNumber(text, part);
-}
+import {
+    chosenOption, composeNumber, format, inputId, numberShown, rowLabel, timePartShown, timePartValue,
+    timeUnitOf,
+} from './values.js';
 
 // A number input that shows what the operator types while they type (the value it makes may be
 // padded: "4" is "004"), and the value itself otherwise.
@@ -256,8 +178,9 @@ export function SettingRow({ item, valueOfKey, setValues, invalid, message, lock
     );
 }
 
-// An action of a page: a button (the clock, the log, the battery counter) with the state the UPS
-// reports beside it, or an edit with its button (the raw command) and the UPS's answer.
+// An action: a setting's button (the clock, the log, the battery counter) with the state the UPS
+// reports beside it, or a page's own command (the raw command with its edit, the status query)
+// with the UPS's answer under it, named by its row.
 function ActionRow({ item, label, locked, onAction, message, texts }) {
     const input = item.input;
     const id = inputId(item.key || item.name);
@@ -285,7 +208,10 @@ function ActionRow({ item, label, locked, onAction, message, texts }) {
                 </Button>
                 {!edit && item.known && item.text && <span className="varnel-action-state">{item.text}</span>}
             </div>
-            {answer !== null && <output htmlFor={id} className="varnel-answer" aria-live="polite">{answer}</output>}
+            {answer !== null && (
+                <output htmlFor={edit ? id : id + '-button'} className="varnel-answer" aria-live="polite"
+                        aria-label={label}>{answer}</output>
+            )}
             {message && <div className="pf-c-form__helper-text varnel-result">{message}</div>}
         </FormGroup>
     );

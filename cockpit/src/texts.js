@@ -22,6 +22,7 @@ const windowTexts = {
     notConnected: ['not_connected', 'Not connected'],
     settingsNotRead: ['settings_not_read', 'These settings could not be read from the UPS: %s'],
     connecting: ['status_connecting', 'Connecting to the UPS...'],
+    reading: ['status_reading', 'Reading the settings from the UPS...'],
     restoring: ['status_restoring', 'Restoring the default settings...'],
     progressReading: ['progress_reading', 'Reading the settings %d/%d'],
     progressWriting: ['progress_writing', 'Writing the settings %d/%d'],
@@ -57,7 +58,6 @@ export const pageText = {
     firmware: () => _('Firmware'),
     noChange: () => _('No setting differs from the UPS: nothing to write.'),
     settings: () => _('UPS settings'),
-    busy: () => _('Working…'),
     results: {
         written: () => _('Written'),
         unchanged: () => _('Unchanged'),
@@ -69,8 +69,30 @@ export const pageText = {
     },
     notFound: () => _('varnelctl is not installed on this server.'),
     couldNotRun: () => _('varnelctl could not be run:'),
-    adminHint: () => _('Administrative access is off: turn it on with the button at the top of the console, or have your account added to the group dialout.'),
-    deviceHint: () => _('Your account may not open the UPS port: turn on administrative access, or have your account added to the group dialout (serial) or use the udev rule of the package (USB).'),
     loadedFrom: file => cockpit.format(_('Values from $0 are in the inputs; review them, then save them to the UPS.'), file),
     writtenCount: n => cockpit.format(_('Written: $0'), n),
+    waiting: (holder, seconds) => cockpit.format(_('Waiting for $0 to finish with the UPS ($1 s left)'), holder, seconds),
+};
+
+// The words of access.js: why a UPS cannot be used, for a person.
+export const accessText = {
+    programAndProcess: (program, pid) => cockpit.format(_('$0 (process $1)'), program, pid),
+    process: pid => cockpit.format(_('process $0'), pid),
+    anotherProgram: () => _('another program'),
+    busy: holder => cockpit.format(_('The UPS is in use by $0.'), holder),
+    tryAgain: () => _('The page waited for it for a while. Try again when it has finished; what you typed is kept.'),
+    tryAgainLater: () => _('Try again when it has finished; what you typed is kept.'),
+    busyNotOurs: () => _('It is not one of Varnel\'s programs, so the page does not wait for it; try again when it has finished. What you typed is kept.'),
+    heldByDriver: (path, driver) => cockpit.format(_('The UPS $0 is held by the driver $1.'), path, driver),
+    heldByOtherDriver: path => cockpit.format(_('The UPS $0 is held by another driver.'), path),
+    freeFromDriver: () => _('A monitoring service usually holds it: an administrator can stop that service for a while to configure the UPS here.'),
+    cannotOpen: () => _('Your account may not open the UPS.'),
+    deviceDenied: path => cockpit.format(_('$0 may not be opened by your account.'), path),
+    deviceGroup: (path, owner, group, mode) => cockpit.format(_('$0 belongs to $1 and the group $2 (mode $3): members of $2 may use it, and your account is not one.'), path, owner, group, mode),
+    deviceGroupYours: (path, owner, group, mode) => cockpit.format(_('$0 belongs to $1 and the group $2 (mode $3), and your account is in $2 but cannot open it yet: log out and in again.'), path, owner, group, mode),
+    deviceOwnerOnly: (path, owner, group, mode) => cockpit.format(_('$0 belongs to $1 and the group $2 (mode $3): only $1 may use it.'), path, owner, group, mode),
+    askJoinGroup: group => cockpit.format(_('An administrator can add your account to the group $0.'), group),
+    askGroupAccess: () => _('An administrator can give a group of users access to it and add your account to that group.'),
+    askAccess: () => _('An administrator can give your account access to it.'),
+    turnOnAdmin: () => _('Or turn on administrative access with the button at the top of the console.'),
 };

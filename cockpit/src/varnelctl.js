@@ -1,12 +1,12 @@
-// Runs varnelctl on the server through Cockpit's bridge and hands back its JSON.
+// Runs varnelctl on the server through Cockpit's bridge and hands back what it said.
 //
-// varnelctl writes its progress to standard error, one JSON object a line, and its result to
-// standard output as one JSON object, after everything else. Cockpit 287's spawn can give standard
-// error whole at the end ("message") or merged into the output ("out"); only the second lets the
-// progress arrive while it happens, so the page takes the merged stream and separates it again:
-// progress lines are recognised by their shape, message lines ({"message": {"text": ...}}) are
-// kept as their text for a person, and the result is the JSON object that ends the output.
+// The page asks for --json-lines: every line of standard output is one typed JSON object
+// (lines.js), the result last, nothing on standard error; the page reads progress while it
+// happens and never has to tell lines apart by their shape. A varnelctl that predates
+// --json-lines refuses it as a usage error before it touches any device; the page then runs the
+// same command with --json and reads that older output (lines.js, readOlderOutput).
 import cockpit from 'cockpit';
+import { collector, lineSplitter, olderProgress, readOlderOutput } from './lines.js';
 
 // The value of varnelctl's LANGUAGE for Cockpit's language ("ja", "zh_CN", "en", ...).
 export function languageOf(cockpitLanguage) {
@@ -16,103 +16,71 @@ export function languageOf(cockpitLanguage) {
     return 'en';
 }
 
-// The options that make varnelctl use the port the page connected to, so that later commands do
-// not search again; "" searches.
+// The options that make varnelctl use a port: "USB" the USB devices, a path that port, "" the
+// whole search.
 export function portArguments(port) {
     if (!port) return [];
     if (port === 'USB') return ['--usb'];
     return ['--port', port];
 }
 
-// A progress line's {step, done, total}, or null for any other line.
-export function progressOf(line) {
-    const text = line.trim();
-    if (!text.startsWith('{"progress"')) return null;
-    try {
-        const value = JSON.parse(text);
-        const p = value && value.progress;
-        if (p && typeof p.done === 'number' && typeof p.total === 'number') return p;
-    } catch (e) {
-        // not a progress line after all
-    }
-    return null;
-}
+// varnelctl's exit status for a command line it does not take.
+const usageStatus = 1;
+let olderOutput = false;
 
-// A message line's text, or the line itself when it is none.
-export function messageOf(line) {
-    const text = line.trim();
-    if (!text.startsWith('{"message"')) return line;
-    try {
-        const value = JSON.parse(text);
-        if (value && value.message && typeof value.message.text === 'string') return value.message.text;
-    } catch (e) {
-        // not a message line after all
-    }
-    return line;
-}
-
-// The JSON object that ends the output, from the lines that are not progress: the first line that
-// opens an object from where the rest parses whole. null when there is none.
-export function resultOf(lines) {
-    for (let i = 0; i < lines.length; i++) {
-        if (!lines[i].startsWith('{')) continue;
-        try {
-            return JSON.parse(lines.slice(i).join('\n'));
-        } catch (e) {
-            // a message line that happens to begin with "{"; try the next
-        }
-    }
-    return null;
-}
-
-// Runs `varnelctl --json [port options] ARGS...` (no shell, no terminal), as root when the session
-// may be, else as the user. `input` is written to its standard input (then closed).
-// Resolves (never rejects) with {status, problem, message, result, lines}:
-//   status  the exit status (null when it did not run or was killed),
-//   problem Cockpit's problem code when the process could not be run ("not-found", ...),
-//   result  the JSON object varnelctl printed, or null,
-//   lines   the other text it printed (its messages for a person).
-export function runVarnelctl(args, { language, port, input, onProgress } = {}) {
-    const argv = ['varnelctl', '--json', ...portArguments(port), ...args];
-    const options = {
-        superuser: 'try',
-        err: 'out',
-        environ: ['LANGUAGE=' + language, 'LC_ALL=', 'LC_MESSAGES=', 'LANG=C.UTF-8'],
-    };
-    let pending = '';
-    const kept = [];
-    const takeLine = line => {
-        const progress = progressOf(line);
-        if (progress) {
-            if (onProgress) onProgress(progress);
-        } else {
-            kept.push(messageOf(line));
-        }
-    };
+function spawn(argv, options, input, onLine) {
     return new Promise(resolve => {
         let proc;
         try {
             proc = cockpit.spawn(argv, options);
         } catch (e) {
-            resolve({ status: null, problem: 'internal-error', message: String(e), result: null, lines: [] });
+            resolve({ exit: null, problem: 'internal-error', message: String(e) });
             return;
         }
-        proc.stream(data => {
-            pending += data;
-            let end;
-            while ((end = pending.indexOf('\n')) >= 0) {
-                takeLine(pending.slice(0, end));
-                pending = pending.slice(end + 1);
-            }
+        const lines = lineSplitter(onLine);
+        proc.stream(data => lines.feed(data));
+        proc.then(rest => {
+            if (rest) lines.feed(rest);
+            lines.end();
+            resolve({ exit: 0, problem: null, message: '' });
+        }).catch((ex, rest) => {
+            if (rest) lines.feed(rest);
+            lines.end();
+            resolve({ exit: ex.exit_status ?? null, problem: ex.problem || null, message: ex.message || '' });
         });
-        const finish = (status, problem, message, rest) => {
-            if (rest) pending += rest;
-            if (pending) pending.split('\n').forEach(takeLine);
-            pending = '';
-            resolve({ status, problem, message, result: resultOf(kept), lines: kept });
-        };
-        proc.then(rest => finish(0, null, '', rest))
-                .catch((ex, rest) => finish(ex.exit_status ?? null, ex.problem || null, ex.message || '', rest));
         if (input !== undefined) proc.input(input);
     });
+}
+
+// Runs `varnelctl --json-lines [port options] ARGS...` (no shell, no terminal), as root when the
+// session may be, else as the user. `input` is written to its standard input (then closed).
+// Resolves (never rejects) with {status, problem, message, result, errors, messages, other}:
+//   status   the exit status (null when it did not run or was killed),
+//   problem  Cockpit's problem code when the process could not be run ("not-found", ...),
+//   message  what it wrote on standard error (nothing, unless it broke),
+//   result   the result object, or null,
+//   errors   its error lines in order; messages its message lines ({level, text, caption}).
+export async function runVarnelctl(args, { language, port, input, onProgress } = {}) {
+    const environ = ['LANGUAGE=' + language, 'LC_ALL=', 'LC_MESSAGES=', 'LANG=C.UTF-8'];
+    const rest = [...portArguments(port), ...args];
+    if (!olderOutput) {
+        const c = collector();
+        const ended = await spawn(['varnelctl', '--json-lines', ...rest],
+                                  { superuser: 'try', err: 'message', environ }, input,
+                                  line => c.take(line, onProgress));
+        const turnedDown = ended.exit === usageStatus && c.run.result === null && /json-lines/.test(ended.message);
+        if (!turnedDown) {
+            return { ...c.run, status: c.run.status ?? ended.exit, problem: ended.problem, message: ended.message };
+        }
+        olderOutput = true;
+    }
+    const lines = [];
+    const ended = await spawn(['varnelctl', '--json', ...rest], { superuser: 'try', err: 'out', environ }, input,
+                              line => {
+                                  lines.push(line);
+                                  const p = olderProgress(line);
+                                  if (p && onProgress) onProgress(p);
+                              });
+    const run = readOlderOutput(lines, ended.exit);
+    return { ...run, problem: ended.problem, message: ended.message };
 }

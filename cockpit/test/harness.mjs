@@ -31,7 +31,7 @@ process.on('exit', stopAll);
 for (const signal of ['SIGINT', 'SIGTERM'])
     process.on(signal, () => { stopAll(); process.exit(130) });
 
-function freePort() {
+export function freePort() {
     return new Promise((resolve, reject) => {
         const server = net.createServer();
         server.listen(0, '127.0.0.1', () => {
@@ -42,7 +42,7 @@ function freePort() {
     });
 }
 
-async function waitForPort(port, ms) {
+export async function waitForPort(port, ms) {
     const until = Date.now() + ms;
     while (Date.now() < until) {
         const ok = await new Promise(resolve => {

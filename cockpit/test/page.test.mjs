@@ -17,9 +17,18 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'varnel-page-test-'));
 
 let cockpit;
 let browser;
+// Every varnelctl command line the page runs, one a line with its exit status: the page's
+// varnelctl is a wrapper that runs the built one and writes them here.
+const calls = path.join(work, 'calls.txt');
 
 before(async () => {
-    cockpit = await rig.startCockpit({ page: built, binDir: bin });
+    const wrapper = path.join(work, 'bin');
+    fs.mkdirSync(wrapper);
+    fs.writeFileSync(path.join(wrapper, 'varnelctl'),
+                     `#!/bin/sh\n'${path.join(bin, 'varnelctl')}' "$@"\nstatus=$?\n` +
+                     `printf '%s %s\\n' "$status" "$*" >>'${calls}'\nexit $status\n`,
+                     { mode: 0o755 });
+    cockpit = await rig.startCockpit({ page: built, binDir: wrapper });
     browser = await rig.startBrowser();
 });
 
@@ -150,6 +159,16 @@ async function saveAndWrite(page, ups) {
     return atWrite;
 }
 
+// The varnelctl command lines run so far, without the output option. A varnelctl that does not
+// know --json-lines refuses it (status 1) and the page runs the command again with --json: the
+// refused one is left out.
+function callLines() {
+    if (!fs.existsSync(calls)) return [];
+    return fs.readFileSync(calls, 'utf8').split('\n').filter(Boolean)
+            .filter(l => !l.startsWith('1 --json-lines '))
+            .map(l => l.replace(/^\d+ --json(-lines)? /, ''));
+}
+
 async function alerts(page) {
     return page.$$eval('[role=alert]', list => list.map(a => a.textContent));
 }
@@ -203,14 +222,67 @@ describe('reading', both, () => {
 
     test('a UPS unplugged in the middle of the read is named, and Save to UPS waits for a new connect', () =>
         withUps(['--profile', 'zc-4dk', '--unplug-after', '30'], async ({ page }) => {
-            const texts = await alerts(page);
-            assert.ok(texts.length >= 1, 'no alert');
-            assert.equal(await page.$eval(aria('Save to UPS', 'button'), b => b.disabled), true);
+            // The same read by varnelctl alone, on a UPS unplugged at the same command.
+            const reference = await rig.startVups(vupsProgram, work, ['--profile', 'zc-4dk', '--unplug-after', '30']);
+            let expected;
+            try {
+                expected = JSON.parse((await rig.varnelctl(bin, ['--port', reference.pty, '--json', 'show'])).stdout);
+            } finally {
+                await reference.stop();
+            }
+            const lost = expected.errors.filter(e => e.kind === 'link_lost');
+            assert.equal(lost.length, 1, JSON.stringify(expected.errors));
+            const words = t => t.replace(/^Danger alert:/, '').replace(/\s+/g, ' ').trim();
+            assert.deepEqual((await alerts(page)).map(words), expected.errors.map(e => words(e.message)));
+            for (const name of ['Save to UPS', 'Save File'])
+                assert.equal(await page.$eval(aria(name, 'button'), b => b.disabled), true, name);
+            assert.equal(await page.$eval('#varnel-load-file', e => e.disabled), true);
+            assert.equal(await page.$eval('label[for=varnel-load-file]', l => l.getAttribute('aria-disabled')), 'true');
+        }));
+
+    test('opening the page searches USB and the port used last; only Auto Connect searches every serial port', () =>
+        withUps(['--profile', 'zc-dk'], async ({ ups, page }) => {
+            // The page connected to the typed port; a new tab of the same browser finds it there.
+            const tab = await page.browserContext().newPage();
+            tab.setDefaultTimeout(60000);
+            const mark = callLines().length;
+            try {
+                await tab.goto(cockpit.url('/cockpit/@localhost/varnel/index.html'), { waitUntil: 'domcontentloaded' });
+                await tab.waitForSelector('#varnel-port');
+                await idle(tab);
+                await tab.waitForSelector('#varnel-ups-port');
+                assert.equal(await tab.$eval('#varnel-ups-port', e => e.textContent), ups.pty);
+                // (Other cases run meanwhile, and a pseudo-terminal's name comes back: only this
+                // tab's opening counts.)
+                const mine = callLines().slice(mark).filter(l => l.includes(ups.pty));
+                assert.deepEqual(mine, [`--port ${ups.pty} show`]);
+                // No opening ran the whole search (a show with no port option).
+                assert.deepEqual(callLines().filter(l => /(^| )show$/.test(l) && !/--(port|usb)\b/.test(l)), []);
+                assert.ok(callLines().includes('--usb show'));
+            } finally {
+                await tab.close();
+            }
+        }));
+
+    test("the status query of a page answers in its row, as the raw command does, and writes nothing", () =>
+        withUps(['--profile', 'kt-pm'], async ({ ups, page }) => {
+            const expected = await show(ups.pty);
+            const action = expected.page_actions.find(a => a.name === 'read_status');
+            assert.ok(action, 'kt-pm offers no status query');
+            const direct = JSON.parse((await rig.varnelctl(bin, ['--port', ups.pty, '--json', ...action.input.command])).stdout);
+            const button = await page.waitForSelector('#setting-action-read_status-button');
+            await button.click();
+            const answer = await page.waitForSelector(`output${aria(action.input.text)}`);
+            await idle(page);
+            assert.equal(await answer.evaluate(e => e.textContent), direct.answer);
+            assert.deepEqual(await alerts(page), []);
+            assert.deepEqual(await page.$$eval('.varnel-result', l => l.map(e => e.textContent)), []);
+            assert.ok(!callLines().some(l => l.includes('action-read_status')), 'the page asked for the action as a setting');
         }));
 });
 
 describe('reading, what the UPS does not answer', both, () => {
-    test('a port another program holds is named, and nothing is shown as read', () =>
+    test('a port another program holds is its own message, naming the holder, and nothing is shown as read', () =>
         withUps(['--profile', 'zc-4dk'], async ({ ups, page }) => {
             // flock(1) takes the lock varnelctl takes on a port it uses.
             const holder = spawn('flock', [ups.pty, 'sleep', '120'], { stdio: 'ignore' });
@@ -223,14 +295,55 @@ describe('reading, what the UPS does not answer', both, () => {
                 await idle(page);
                 const expected = JSON.parse((await rig.varnelctl(bin, ['--port', ups.pty, '--json', 'identify'])).stdout);
                 const words = t => t.replace(/\s+/g, ' ').trim();
-                assert.deepEqual((await alerts(page)).map(t => words(t.replace(/^Danger alert:/, ''))),
-                                 [words(expected.errors[0].message)]);
-                assert.match(expected.errors[0].message, /busy/);
+                const shown = (await alerts(page)).map(t => words(t.replace(/^Danger alert:/, '')));
+                const busy = expected.errors.find(e => e.kind === 'busy');
+                if (busy) {
+                    // A holder that is not one of Varnel's programs: named, and not waited for.
+                    assert.equal(shown.length, 1, `alerts: ${shown}`);
+                    assert.match(shown[0], new RegExp(`^The UPS is in use by .*${busy.holder.pid}`));
+                    assert.match(shown[0], /does not wait/);
+                } else {
+                    // A varnelctl that does not tell busy apart yet, nor who holds the port: the
+                    // page learns it from its list of the port, and claims no wait.
+                    assert.match(expected.errors[0].message, /busy/);
+                    assert.equal(shown.length, 1, `alerts: ${shown}`);
+                    assert.match(shown[0], /^The UPS is in use by another program\./);
+                    assert.doesNotMatch(shown[0], /waited/);
+                }
                 assert.equal(await page.$('[role=tab]'), null);
             } finally {
                 holder.kill();
             }
         }, { connect: false, ready: true }));
+
+    test('a UPS held at Save to UPS keeps the connection and what was typed, and disables nothing', t =>
+        withUps(['--profile', 'zc-4dk'], async ({ ups, page }) => {
+            const probe = spawn('flock', [ups.pty, 'sleep', '120'], { stdio: 'ignore' });
+            await new Promise(r => setTimeout(r, 300));
+            const kinds = JSON.parse((await rig.varnelctl(bin, ['--port', ups.pty, '--json', 'identify'])).stdout)
+                    .errors.map(e => e.kind);
+            probe.kill();
+            if (!kinds.includes('busy')) {
+                t.skip('this varnelctl reports a held port as no UPS found');
+                return;
+            }
+            await setInput(page, 'RBD', '045');
+            const holder = spawn('flock', [ups.pty, 'sleep', '120'], { stdio: 'ignore' });
+            try {
+                await new Promise(r => setTimeout(r, 300));
+                await click(page, 'Save to UPS');
+                await page.waitForFunction(() => document.querySelector('[role=alert]'));
+                await idle(page);
+                assert.match((await alerts(page)).join('\n'), /The UPS is in use by/);
+                assert.equal(await inputValue(page, 'RBD'), '045');
+                assert.ok(await page.$('#varnel-ups-model'));
+                for (const name of ['Save to UPS', 'Save File', 'Reload from UPS'])
+                    assert.equal(await page.$eval(aria(name, 'button'), b => b.disabled), false, name);
+                assert.equal(await page.$eval('label[for=varnel-load-file]', l => l.getAttribute('aria-disabled')), 'false');
+            } finally {
+                holder.kill();
+            }
+        }));
 
     test('a setting whose read is refused shows "Not read" and no value, and is named', () =>
         withUps(['--profile', 'zc-4dk', '--nak', 'Rbd ?'], async ({ ups, page }) => {
@@ -329,6 +442,7 @@ describe('saving to the UPS', both, () => {
             assert.deepEqual(results.filter(r => r === 'Written').length, 1, `results: ${results}`);
             assert.equal(results.length, 2, `results: ${results}`);
             assert.equal(await page.$eval(aria('Save to UPS', 'button'), b => b.disabled), true);
+            assert.equal(await page.$eval('label[for=varnel-load-file]', l => l.getAttribute('aria-disabled')), 'true');
         });
     });
 

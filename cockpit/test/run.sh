@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the page's browser tests (page.test.mjs) against the built page, varnelctl and varnel-vups.
+# Runs the page's browser tests (page.test.mjs; users.test.mjs, which needs root) against the built
+# page, varnelctl and varnel-vups.
 # Exits 77 (skipped) when this machine lacks what they need: Chromium, cockpit-ws, the npm
 # packages.
 # Usage: run.sh PAGE_DIR VARNELCTL VARNEL_VUPS
@@ -15,4 +16,4 @@ skip() { echo "SKIPPED: $1"; exit 77; }
 
 export VARNEL_PAGE=$page VARNEL_BIN=$(dirname "$varnelctl") VARNEL_VUPS=$vups
 cd "$here"
-exec node --test --test-reporter=spec page.test.mjs
+exec node --test --test-reporter=spec page.test.mjs users.test.mjs

@@ -246,6 +246,13 @@ inline constexpr int kIdsFileLinesMore = 326;
 inline constexpr int kIdsStatusReadingFile = 327;
 // The status line when the system journal cannot record the changes to the UPS.
 inline constexpr int kIdsJournalUnavailable = 328;
+// The UPS held by another program: the status line while the window waits for another Varnel
+// program ("%s (process %d)": its name and process id, "%d": seconds left of the wait), and the
+// message when it gives up or the holder is another program (or none the system names).
+inline constexpr int kIdsStatusWaitingForHolder = 329;
+inline constexpr int kIdsUpsHeldByVarnel = 330;
+inline constexpr int kIdsUpsHeldByOther = 331;
+inline constexpr int kIdsUpsHeldUnknown = 332;
 
 // Every id of the string table, in increasing order.
 // clang-format off
@@ -290,7 +297,8 @@ inline constexpr std::array kAllStringIds = {
     kIdsProgressReading, kIdsProgressWriting, kIdsVersionFormat, kIdsLinkLost, kIdsValueNotOffered,
     kIdsSettingsNotRead, kIdsValueNotRead, kIdsFileLinesNotUsed, kIdsFileLineUnknownKey,
     kIdsFileLineNotSettable, kIdsFileLineInvalidText, kIdsFileLineRejected, kIdsFileLinesMore,
-    kIdsStatusReadingFile, kIdsJournalUnavailable};
+    kIdsStatusReadingFile, kIdsJournalUnavailable, kIdsStatusWaitingForHolder,
+    kIdsUpsHeldByVarnel, kIdsUpsHeldByOther, kIdsUpsHeldUnknown};
 // clang-format on
 
 }  // namespace varnel

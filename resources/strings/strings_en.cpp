@@ -252,6 +252,15 @@ extern const std::vector<StringEntry> kStringsEnglish = {
     {kIdsStatusReadingFile,
      "Reading the settings file %s. Waiting for its data (at most 30 seconds)..."},
     {kIdsJournalUnavailable, "Changes are not recorded in the system journal (no journal)"},
+    // The UPS held by another program
+    {kIdsStatusWaitingForHolder,
+     "Waiting for %s (process %d), which is using the UPS… (%d s)"},
+    {kIdsUpsHeldByVarnel,
+     "The UPS is in use by %s (process %d), another Varnel program. Connect again when it has finished."},
+    {kIdsUpsHeldByOther,
+     "The UPS is held by %s (process %d). Close that program (or stop its service) while you configure the UPS, then connect again."},
+    {kIdsUpsHeldUnknown,
+     "The UPS is held by another program. Close the program that uses it, then connect again."},
 };
 
 }  // namespace varnel

@@ -235,6 +235,15 @@ extern const std::vector<StringEntry> kStringsJapanese = {
     {kIdsStatusReadingFile,
      "設定ファイル %s を読み込んでいます。データを待っています（最大30秒）..."},
     {kIdsJournalUnavailable, "変更はシステムジャーナルに記録されません（ジャーナルなし）"},
+    // The UPS held by another program
+    {kIdsStatusWaitingForHolder,
+     "%s（プロセス %d）がUPSを使用中です。終了を待っています… (%d 秒)"},
+    {kIdsUpsHeldByVarnel,
+     "UPSは別のVarnelプログラム %s（プロセス %d）が使用中です。終了してから再度接続してください。"},
+    {kIdsUpsHeldByOther,
+     "UPSは %s（プロセス %d）が使用中です。UPSを設定する間はそのプログラム（またはそのサービス）を停止し、再度接続してください。"},
+    {kIdsUpsHeldUnknown,
+     "UPSは別のプログラムが使用中です。そのプログラムを終了してから再度接続してください。"},
 };
 
 }  // namespace varnel

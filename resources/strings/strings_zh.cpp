@@ -221,6 +221,15 @@ extern const std::vector<StringEntry> kStringsChinese = {
     {kIdsFileLinesMore, "……另有%d行"},
     {kIdsStatusReadingFile, "正在读取设置文件 %s，正在等待数据（最多30秒）..."},
     {kIdsJournalUnavailable, "更改未记录到系统日志中（无日志服务）"},
+    // The UPS held by another program
+    {kIdsStatusWaitingForHolder,
+     "%s（进程 %d）正在使用UPS，正在等待其结束… (%d 秒)"},
+    {kIdsUpsHeldByVarnel,
+     "UPS正被另一个Varnel程序 %s（进程 %d）使用。请在其结束后重新连接。"},
+    {kIdsUpsHeldByOther,
+     "UPS被 %s（进程 %d）占用。配置UPS期间请关闭该程序（或停止其服务），然后重新连接。"},
+    {kIdsUpsHeldUnknown,
+     "UPS被另一个程序占用。请关闭使用它的程序，然后重新连接。"},
 };
 
 }  // namespace varnel

@@ -9,6 +9,7 @@
 #   fleet.yml                      the second run changes nothing and writes nothing
 #   failures.yml                   an unknown key and a rejected value fail before anything is
 #                                  sent; src: behaves like settings:
+#   journal.yml                    a change that the system journal cannot take is a warning
 # The hosts run in parallel (forks), so a run takes about one host's time.
 # Usage: run_playbooks.sh VARNELCTL VARNEL_VUPS COLLECTIONS_DIR
 set -euo pipefail
@@ -92,4 +93,22 @@ play --check --diff "$here/fleet.yml" -e phase=check
 play "$here/fleet.yml" -e phase=first
 play "$here/fleet.yml" -e phase=second
 play "$here/failures.yml"
+
+# A varnelctl that reaches no system journal: where one runs, the real varnelctl with the
+# journal's sockets hidden behind an empty folder of its own (a mount namespace; needs root).
+unrecorded=$work/varnelctl-unrecorded
+if [ ! -e /run/systemd/journal/socket ]; then
+    ln -s "$varnelctl" "$unrecorded"
+elif [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
+    cat >"$unrecorded" <<SH
+#!/bin/sh
+exec unshare -m -- sh -c 'mount -t tmpfs none /run/systemd/journal && exec "\$0" "\$@"' \
+    "$varnelctl" "\$@"
+SH
+    chmod +x "$unrecorded"
+else
+    unrecorded=""
+    echo "=== journal.yml skipped: a system journal runs here, and hiding it needs root"
+fi
+[ -z "$unrecorded" ] || play "$here/journal.yml" -e unrecorded_varnelctl="$unrecorded"
 echo "the fleet's playbooks: ok"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "app/varnel_app.h"
 #include "app/workflows.h"
@@ -55,27 +56,33 @@ public:  // the cases' functions reach the UPS and the model
     CVarnelApp app;
 };
 
-TEST_F(ChangeJournalTest, EachSettingWriteIsOneRecordWithWhatBecameOfIt) {
+// A write is recorded when the UPS answers it; a read back showing that the UPS did not keep
+// the value adds a second record.
+TEST_F(ChangeJournalTest, EachSettingWriteIsRecordedAtItsAnswerAndAgainWhenNotKept) {
     struct Case {
         const char* name;
         const char* key;
         const char* value;
         bool readFirst;                                 // the value before is known
         std::function<void(ChangeJournalTest&)> fault;  // before the write
-        ChangeResult result;
+        std::vector<ChangeResult> results;
     };
     const Case cases[] = {
-        {"written", "RBD", "045", true, nullptr, ChangeResult::kWritten},
-        {"before not known", "RBD", "060", false, nullptr, ChangeResult::kWritten},
+        {"written", "RBD", "045", true, nullptr, {ChangeResult::kWritten}},
+        {"before not known", "RBD", "060", false, nullptr, {ChangeResult::kWritten}},
         {"refused", "SS", "3", true, [](auto& t) { t.ups->SetNakCommands({"SS*"}); },
-         ChangeResult::kRefused},
+         {ChangeResult::kRefused}},
         {"link lost", "RBD", "045", true,
-         [](auto& t) { t.link->unplugAfter = t.link->sent.size(); }, ChangeResult::kLinkLost},
+         [](auto& t) { t.link->unplugAfter = t.link->sent.size(); }, {ChangeResult::kLinkLost}},
+        // The read back is lost: the write stays recorded as the UPS answered it.
+        {"link lost at the read back", "RBD", "045", true,
+         [](auto& t) { t.link->unplugAfter = t.link->sent.size() + 1; },
+         {ChangeResult::kWritten}},
         // The memo's two commands are one change, of the value the UPS keeps.
-        {"memo", "MemRMemW", "Rack 4", true, nullptr, ChangeResult::kWritten},
+        {"memo", "MemRMemW", "Rack 4", true, nullptr, {ChangeResult::kWritten}},
         // The UPS says OK but its read answers the old value (last: the answer stays).
         {"not kept", "RBD", "045", true, [](auto& t) { t.ups->SetAnswerOverride("Rbd ?", "030"); },
-         ChangeResult::kNotKept},
+         {ChangeResult::kWritten, ChangeResult::kNotKept}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,22 +107,35 @@ TEST_F(ChangeJournalTest, EachSettingWriteIsOneRecordWithWhatBecameOfIt) {
             // is not answered from the cache.
             tick.Advance(10);
             Model().WriteItems({&target});
+            // Recorded before the read back starts.
+            ASSERT_EQ(journal.records.size(), 1u);
             Model().ReadItems({&target});
         } catch (ErrorCode) {
         }
-        ASSERT_EQ(journal.records.size(), 1u);
-        const ChangeRecord& r = journal.records[0];
-        EXPECT_EQ(r.key, c.key);
-        EXPECT_EQ(r.label, EnglishLabel(c.key));
-        EXPECT_FALSE(r.action);
-        EXPECT_EQ(r.before, before);
-        EXPECT_EQ(r.value, std::string(c.key) == "MemRMemW" ? "Rack 4              " : c.value);
-        EXPECT_EQ(r.result, c.result) << ChangeResultWord(r.result);
-        EXPECT_EQ(r.port, kPort);
-        EXPECT_EQ(r.model, "ZC3004DK");
-        EXPECT_EQ(r.firmware, "M:1.30");
-        EXPECT_FALSE(r.program.empty());
-        EXPECT_FALSE(r.user.empty());
+        ASSERT_EQ(journal.records.size(), c.results.size());
+        for (size_t i = 0; i < c.results.size(); ++i) {
+            const ChangeRecord& r = journal.records[i];
+            EXPECT_EQ(r.key, c.key);
+            EXPECT_EQ(r.label, EnglishLabel(c.key));
+            EXPECT_FALSE(r.action);
+            EXPECT_EQ(r.before, before);
+            EXPECT_EQ(r.value,
+                      std::string(c.key) == "MemRMemW" ? "Rack 4              " : c.value);
+            EXPECT_EQ(r.result, c.results[i]) << ChangeResultWord(r.result);
+            EXPECT_EQ(r.port, kPort);
+            EXPECT_EQ(r.model, "ZC3004DK");
+            EXPECT_EQ(r.firmware, "M:1.30");
+            EXPECT_FALSE(r.program.empty());
+            EXPECT_FALSE(r.user.empty());
+        }
+        // A later read of the same setting adds nothing.
+        journal.records.clear();
+        link->unplugAfter.reset();
+        if (theConnection) {
+            tick.Advance(10);
+            Model().ReadItems({&target});
+        }
+        EXPECT_TRUE(journal.records.empty());
     }
 }
 
@@ -211,9 +231,11 @@ TEST(ChangeRecordTest, TheMessageSaysWhatWhereFromWhatToWhatByWhomWithWhat) {
     r.port = "/dev/ttyUSB0";
     r.model = "ZC1500DK";
     r.user = "alice";
+    r.uid = 1000;
+    r.through = "sudo";
     r.program = "varnelctl";
     const std::string where = "UPS setting Reboot Delay Time (RBD) on /dev/ttyUSB0 (ZC1500DK)";
-    const std::string who = " by alice with varnelctl";
+    const std::string who = " by alice through sudo (uid 1000) with varnelctl";
     struct Case {
         ChangeResult result;
         bool beforeKnown;
@@ -238,26 +260,43 @@ TEST(ChangeRecordTest, TheMessageSaysWhatWhereFromWhatToWhatByWhomWithWhat) {
     EXPECT_EQ(ChangeMessage(r).find('\x1b'), std::string::npos);
 }
 
-TEST(ChangeRecordTest, TheUserIsTheOneBehindSudoOrPkexec) {
+// The user comes from the real user id; only root believes what sudo or pkexec left in the
+// environment, a plain user's variables name nobody.
+TEST(ChangeRecordTest, TheUserIsTheRealOneAndOnlyRootBelievesSudoOrPkexec) {
+    const uint32_t plain = 4242;  // a user id no test machine gives a name
     struct Case {
+        const char* name;
+        uint32_t realUid;
         std::map<std::string, std::string> env;
-        std::string user;  // "" : the user the process runs as
+        std::string user, through;
+        std::optional<uint32_t> uid;
     } cases[] = {
-        {{{"SUDO_USER", "alice"}}, "alice"},
-        {{{"SUDO_USER", "alice"}, {"PKEXEC_UID", "0"}}, "alice"},
-        {{{"PKEXEC_UID", "0"}}, "root"},
-        {{{"SUDO_USER", ""}}, ""},
-        {{{"PKEXEC_UID", "12abc"}}, ""},
-        {{}, ""},
+        {"root", 0, {}, "root", "", 0},
+        {"root through sudo", 0, {{"SUDO_USER", "alice"}, {"SUDO_UID", "1000"}}, "alice", "sudo",
+         1000},
+        // A name sudo gave without an id that the system knows: the id stays unknown.
+        {"sudo without id", 0, {{"SUDO_USER", "nosuchuser9"}}, "nosuchuser9", "sudo", std::nullopt},
+        {"sudo, id only", 0, {{"SUDO_UID", "0"}}, "root", "sudo", 0},
+        {"sudo before pkexec", 0, {{"SUDO_USER", "alice"}, {"SUDO_UID", "1000"},
+                                   {"PKEXEC_UID", "0"}}, "alice", "sudo", 1000},
+        {"root through pkexec", 0, {{"PKEXEC_UID", "0"}}, "root", "pkexec", 0},
+        {"pkexec id not a number", 0, {{"PKEXEC_UID", "12abc"}}, "root", "", 0},
+        {"pkexec id -1", 0, {{"PKEXEC_UID", "4294967295"}}, "root", "", 0},
+        {"empty sudo user", 0, {{"SUDO_USER", ""}}, "root", "", 0},
+        {"plain user", plain, {}, "uid 4242", "", plain},
+        {"plain user, forged sudo", plain, {{"SUDO_USER", "rackadmin9"}, {"SUDO_UID", "0"}},
+         "uid 4242", "", plain},
+        {"plain user, forged pkexec", plain, {{"PKEXEC_UID", "0"}}, "uid 4242", "", plain},
     };
-    const std::string self = AskingUser([](const char*) -> const char* { return nullptr; });
-    EXPECT_FALSE(self.empty());
     for (const auto& c : cases) {
-        const std::string user = AskingUser([&](const char* name) -> const char* {
+        SCOPED_TRACE(c.name);
+        const AskingUserInfo user = AskingUser(c.realUid, [&](const char* name) -> const char* {
             auto it = c.env.find(name);
             return it == c.env.end() ? nullptr : it->second.c_str();
         });
-        EXPECT_EQ(user, c.user.empty() ? self : c.user);
+        EXPECT_EQ(user.name, c.user);
+        EXPECT_EQ(user.through, c.through);
+        EXPECT_EQ(user.uid, c.uid);
     }
 }
 

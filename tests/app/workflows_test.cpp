@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/varnel_app.h"
 #include "base/clock.h"
 #include "base/notifier.h"
@@ -9,8 +11,14 @@
 #include "items/function_set.h"
 #include "model/current_model.h"
 #include "model/ups_model.h"
+#include "resources/strings/string_ids.h"
 #include "resources/strings/strings.h"
+#include "link/connection.h"
+#include "link/port_discovery.h"
+#include "link/usb_connection.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/fake_hid_backend.h"
+#include "tests/support/fake_serial_port.h"
 #include "tests/support/fake_clocks.h"
 #include "tests/support/recording_notifier.h"
 #include "tests/support/scripted_connection.h"
@@ -160,6 +168,122 @@ TEST_F(WorkflowsTest, PageActionsWriteThenReadBack) {
     EXPECT_EQ(conn->sent[1], "RRTC");
     EXPECT_EQ(conn->Count("YBW000000"), 1u);
     EXPECT_EQ(conn->Count("DLOG"), 1u);
+}
+
+// Taking one's turn at a UPS another program holds: a Varnel holder is waited for (and the
+// wait is reported), any other holder is named at once, and a wait that runs out says who kept
+// it. The links are the real ones over the device doubles; time is the manual tick.
+TEST(ConnectWaitingTest, WaitsForAVarnelHolderOnlyAndNamesEveryHolder) {
+    const std::string kStatus46 = "(230.0 230.0 230.0 012 50.0 2.27 48.0 00001001";
+    const DeviceHolder varnelctl{"varnelctl", 4321, true};
+    const DeviceHolder minicom{"minicom", 812, false};
+    struct Case {
+        const char* what;
+        bool usb;               // the UPS on USB, else on the one named serial port
+        DeviceHolder holder;
+        int heldFor;            // looks at the device that find it held
+        unsigned waitSeconds;
+        LinkResult result;
+        bool busy;
+        bool waited;            // progress was reported
+        const char* names;      // in the busy message
+    } cases[] = {
+        {"serial, a Varnel program lets go", false, varnelctl, 6, 30, kLinkOk, false, true, ""},
+        {"USB, a Varnel program lets go", true, varnelctl, 4, 30, kLinkOk, false, true, ""},
+        {"serial, another program", false, minicom, 1000, 30, kLinkNoUps, true, false,
+         "held by minicom (process 812)"},
+        {"USB, another program", true, minicom, 1000, 30, kLinkNoUsbDevice, true, false,
+         "held by minicom (process 812)"},
+        {"a Varnel program that keeps it", false, varnelctl, 1000, 3, kLinkNoUps, true, true,
+         "in use by varnelctl (process 4321), another Varnel program"},
+        {"no waiting asked for", false, varnelctl, 1000, 0, kLinkNoUps, true, false,
+         "in use by varnelctl (process 4321)"},
+        {"nobody the system names", false, DeviceHolder{}, 1000, 30, kLinkNoUps, true, false,
+         "held by another program"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManualTick tick(5000);
+        ScopedTick scopedTick(&tick);
+        ScopedSleeper scopedSleeper(&tick);
+        FakeSerialPort serial;
+        auto& port = serial.Add("/dev/ttyUSB0", FakeSerialPort::Answering(kStatus46));
+        int usbHeld = c.heldFor;
+        if (!c.usb) {
+            port.busyOpens = c.heldFor;
+            port.holder = c.holder;
+        }
+        SetExplicitPorts(c.usb ? std::vector<std::string>{} : std::vector<std::string>{"/dev/ttyUSB0"});
+        ConnectOptions options;
+        options.usb = c.usb;
+        options.serial = !c.usb;
+        options.serialPort = [&] { return serial.Another(); };
+        options.hid = [&] {
+            auto hid = std::make_unique<FakeHidBackend>();
+            auto& d = hid->AddDevice(CUPS_USBConnection::kVendorId, 0x41);
+            d.holder = c.holder;
+            if (usbHeld > 0) {
+                d.busyLocks = 1;  // each backend is asked once
+                --usbHeld;
+            }
+            hid->respond = [](const std::string&) { return std::string("OK"); };
+            return hid;
+        };
+        std::vector<unsigned> seconds;
+        ConnectOutcome outcome =
+            ConnectUpsWaiting(options, c.waitSeconds, [&](const DeviceHolder& h, unsigned left) {
+                EXPECT_EQ(h.pid, c.holder.pid);
+                seconds.push_back(left);
+            });
+        SetExplicitPorts({});
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_EQ(outcome.busy, c.busy);
+        EXPECT_EQ(!seconds.empty(), c.waited);
+        EXPECT_EQ(theConnection != nullptr, c.result == kLinkOk);
+        DropConnection();
+        // Never longer than asked, and counting down.
+        EXPECT_LE(tick.TotalSlept(), c.waitSeconds * 1000u);
+        if (!seconds.empty()) {
+            EXPECT_LE(seconds.front(), c.waitSeconds);
+            EXPECT_GE(seconds.back(), 1u);
+            EXPECT_TRUE(std::is_sorted(seconds.rbegin(), seconds.rend()));
+        }
+        if (c.busy) {
+            EXPECT_EQ(outcome.holder.pid, c.holder.pid);
+            const std::string text = DescribeBusyOutcome(outcome, c.waitSeconds);
+            EXPECT_NE(text.find(c.names), std::string::npos) << text;
+            EXPECT_NE(text.find(c.usb ? "/dev/hidraw0" : "/dev/ttyUSB0"), std::string::npos)
+                << text;
+            // The details still list every device tried, the held one with its holder.
+            ASSERT_FALSE(outcome.details.empty());
+        }
+        if (c.waited && c.result != kLinkOk) {
+            EXPECT_EQ(tick.TotalSlept(), c.waitSeconds * 1000u);  // the whole wait, no more
+        }
+    }
+}
+
+TEST(ConnectWaitingTest, TheWindowsWordsNameTheHolderInEveryLanguage) {
+    ConnectOutcome outcome;
+    outcome.busy = true;
+    outcome.holder = {"varnelctl", 1234, true};
+    for (Language language : {Language::English, Language::Japanese, Language::Chinese}) {
+        ScopedLanguage scoped(language);
+        for (const std::string& text :
+             {WaitingStatusText(outcome.holder, 7), BusyMessageText(outcome)}) {
+            EXPECT_NE(text.find("varnelctl"), std::string::npos) << text;
+            EXPECT_NE(text.find("1234"), std::string::npos) << text;
+            EXPECT_EQ(text.find("%"), std::string::npos) << text;
+        }
+        EXPECT_NE(WaitingStatusText(outcome.holder, 7).find("7"), std::string::npos);
+    }
+    ScopedLanguage english(Language::English);
+    EXPECT_EQ(WaitingStatusText(outcome.holder, 7),
+              "Waiting for varnelctl (process 1234), which is using the UPS… (7 s)");
+    outcome.holder = {"nut-driver", 99, false};
+    EXPECT_NE(BusyMessageText(outcome).find("Close that program"), std::string::npos);
+    outcome.holder = {};
+    EXPECT_EQ(BusyMessageText(outcome), LoadString(kIdsUpsHeldUnknown));
 }
 
 }  // namespace

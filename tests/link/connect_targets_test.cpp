@@ -51,10 +51,10 @@ TEST(ConnectTargetsTest, ListsEveryPortAndVendorDeviceWithItsState) {
     EXPECT_TRUE(hid.written.empty());
 
     auto lines = DescribeConnectTargets(t);
-    EXPECT_TRUE(Contains(lines,
-                         "serial /dev/ttyS0: permission denied - the user must be in the "
-                         "'dialout' group"));
-    EXPECT_TRUE(Contains(lines, "serial /dev/ttyUSB0: busy"));
+    // The words for a denied port come from its node (ConnectTargetsTest below and the device
+    // facts test); here it is only named as denied.
+    EXPECT_TRUE(Contains(lines, "serial /dev/ttyS0: permission denied"));
+    EXPECT_TRUE(Contains(lines, "serial /dev/ttyUSB0: busy - another program is using it"));
     EXPECT_TRUE(Contains(lines, "serial /dev/ttyUSB1: ok"));
     EXPECT_TRUE(Contains(lines, "serial /dev/ttyACM9: cannot open (No such file or directory)"));
     EXPECT_TRUE(Contains(lines, "product id 0x41 - permission denied - install the udev rule"));
@@ -76,9 +76,9 @@ TEST(ConnectTargetsTest, NothingToTrySaysSo) {
 }
 
 TEST(ConnectTargetsTest, FailureDetailsNameEveryPortAndDevice) {
-    PortProbe denied{"/dev/ttyS0", ProbeOutcome::kPermissionDenied, EACCES, 0, 0};
-    PortProbe wrong{"/dev/ttyUSB0", ProbeOutcome::kWrongAnswer, 0, 0, 12};
-    UsbOpenFailure usb{"/dev/hidraw3", 0x41, EACCES};
+    PortProbe denied{"/dev/ttyS0", ProbeOutcome::kPermissionDenied, EACCES, 0, 0, {}};
+    PortProbe wrong{"/dev/ttyUSB0", ProbeOutcome::kWrongAnswer, 0, 0, 12, {}};
+    UsbOpenFailure usb{"/dev/hidraw3", 0x41, EACCES, {}};
     auto lines = DescribeConnectFailure(true, {usb}, true, {denied, wrong});
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[0].find("USB /dev/hidraw3 (USB product id 0x41): permission denied"),

@@ -201,7 +201,7 @@ TEST_F(SerialPortSearchTest, ConnectSkipsPortsByTheRulesAndKeepsTheReasons) {
         const char* says;
     };
     const Expected expected[] = {
-        {ProbeOutcome::kPermissionDenied, 0, "dialout"},
+        {ProbeOutcome::kPermissionDenied, 0, "permission denied"},
         {ProbeOutcome::kBusy, 0, "another program"},
         {ProbeOutcome::kNoAnswer, 0, "no answer"},
         {ProbeOutcome::kWrongAnswer, 45, "45 characters"},

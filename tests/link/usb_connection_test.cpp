@@ -157,5 +157,40 @@ TEST_F(UsbLinkTest, CloseEmptiesThePortNameAndReleasesTheDevice) {
     link->Close();  // safe when nothing is open
 }
 
+// The device is held exclusively from Connect to Close, across the reopening of a second
+// attempt, and a device another program holds is passed over with its holder named.
+TEST_F(UsbLinkTest, TheDeviceIsHeldFromConnectToCloseAndAHeldOneIsNamed) {
+    auto& held = hid->AddDevice(kVendor, 0x41);
+    held.busyLocks = 1;
+    held.holder = {"varnelctl", 4242, true};
+    hid->AddDevice(kVendor, 0x50);
+    hid->AddDevice(kVendor, 0x50);  // the same product again: another UPS
+    hid->respond = [](const std::string&) { return std::string("M:1.10"); };
+
+    ASSERT_EQ(link->Connect(), kLinkOk);
+    EXPECT_EQ(link->ProductId(), 0x50);
+    EXPECT_EQ(hid->lockedPath, "/dev/hidraw1");
+    ASSERT_EQ(link->OpenFailures().size(), 1u);
+    const UsbOpenFailure& busy = link->OpenFailures()[0];
+    EXPECT_TRUE(busy.Busy());
+    EXPECT_EQ(busy.holder.pid, 4242);
+    EXPECT_NE(DescribeUsbFailure(busy).find("held by varnelctl (process 4242)"),
+              std::string::npos)
+        << DescribeUsbFailure(busy);
+
+    // A second attempt reopens the very device the link holds, never its twin, and keeps the
+    // lock meanwhile.
+    hid->QueueRead({HidIo::kTimeout, {}});
+    std::string response;
+    ASSERT_EQ(link->SendCommand("FWV", response), kLinkOk);
+    EXPECT_EQ(hid->opened, (std::vector<std::string>{"/dev/hidraw1", "/dev/hidraw1"}));
+    EXPECT_EQ(hid->locked, std::vector<std::string>{"/dev/hidraw1"});
+    EXPECT_EQ(hid->lockedPath, "/dev/hidraw1");
+
+    link->Close();
+    EXPECT_EQ(hid->lockedPath, "");
+    EXPECT_FALSE(hid->IsOpen());
+}
+
 }  // namespace
 }  // namespace varnel

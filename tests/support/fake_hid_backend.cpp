@@ -47,6 +47,30 @@ bool FakeHidBackend::Open(const std::string& path) {
     return false;
 }
 
+bool FakeHidBackend::Lock(const std::string& path) {
+    Unlock();
+    holder_ = {};
+    for (auto& d : devices) {
+        if (d.info.path != path) continue;
+        if (d.busyLocks > 0) {
+            --d.busyLocks;
+            error_ = EWOULDBLOCK;
+            holder_ = d.holder;
+            return false;
+        }
+        // A node that may not be opened cannot be locked either.
+        if (d.openError == EACCES || d.openError == EPERM) {
+            error_ = d.openError;
+            return false;
+        }
+        lockedPath = path;
+        locked.push_back(path);
+        return true;
+    }
+    error_ = ENOENT;
+    return false;
+}
+
 void FakeHidBackend::Close() {
     if (!openPath.empty()) ++closes;
     openPath.clear();

@@ -17,6 +17,9 @@ public:
     struct Device {
         HidDeviceInfo info;
         int openError = 0;  // errno that opening fails with; 0 opens
+        // The first this many locks find the device held by `holder` (EWOULDBLOCK).
+        int busyLocks = 0;
+        DeviceHolder holder;
     };
     struct ReadStep {
         HidIo io = HidIo::kOk;
@@ -35,6 +38,9 @@ public:
     bool Open(const std::string& path) override;
     void Close() override;
     bool IsOpen() const override { return !openPath.empty(); }
+    bool Lock(const std::string& path) override;
+    void Unlock() override { lockedPath.clear(); }
+    DeviceHolder Holder() const override { return holder_; }
     HidIo Write(const std::vector<uint8_t>& report, uint32_t timeoutMs) override;
     HidIo Read(std::vector<uint8_t>& report, uint32_t timeoutMs) override;
     int LastError() const override { return error_; }
@@ -44,6 +50,8 @@ public:
 
     std::vector<Device> devices;
     std::string openPath;
+    std::string lockedPath;           // the device this backend holds exclusively
+    std::vector<std::string> locked;  // every successful lock, in order
     std::vector<std::string> opened;  // every successful open, in order
     int enumerations = 0;
     int closes = 0;
@@ -58,6 +66,7 @@ private:
     std::deque<WriteStep> writes_;
     std::deque<ReadStep> reads_;
     int error_ = 0;
+    DeviceHolder holder_;
 };
 
 }  // namespace varnel

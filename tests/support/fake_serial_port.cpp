@@ -45,8 +45,16 @@ bool FakeSerialPort::Open(const std::string& path) {
         return false;
     }
     ++it->second.opens;
+    holder_ = {};
+    if (it->second.busyOpens > 0) {
+        --it->second.busyOpens;
+        error_ = EWOULDBLOCK;
+        holder_ = it->second.holder;
+        return false;
+    }
     if (it->second.openError != 0) {
         error_ = it->second.openError;
+        if (error_ == EWOULDBLOCK) holder_ = it->second.holder;
         return false;
     }
     open_ = &it->second;

@@ -27,6 +27,9 @@ public:
     };
     struct Device {
         int openError = 0;               // errno that Open fails with; 0 opens
+        // The first this many opens find the port held by `holder` (EWOULDBLOCK).
+        int busyOpens = 0;
+        DeviceHolder holder;  // the holder an open that fails with EWOULDBLOCK names
         int configureError = 0;          // errno that Configure fails with
         unsigned long reportedBaud = 0;  // 0: the rate asked for
         bool writeFails = false;
@@ -71,6 +74,7 @@ public:
     int ReadByte(unsigned char& byte) override;
     bool Write(const std::string& bytes) override;
     void Close() override;
+    DeviceHolder Holder() const override { return holder_; }
     bool IsOpen() const override { return open_ != nullptr; }
     int LastError() const override { return error_; }
 
@@ -86,6 +90,7 @@ private:
     Device* open_ = nullptr;
     std::string pendingLine_;
     int error_ = 0;
+    DeviceHolder holder_;
 
 public:
     // Raw bytes of every write, on any device through any handle, in order.

@@ -57,20 +57,26 @@ ErrorKind KindOfLinkCode(ErrorCode code) {
     return ErrorKind::kLinkFailure;
 }
 
-std::string ErrorsJson(const std::vector<CtlError>& errors, int status) {
+std::vector<const CtlError*> ReportOrder(const std::vector<CtlError>& errors, int status) {
     std::vector<const CtlError*> ordered;
     for (const auto& e : errors) ordered.push_back(&e);
     std::stable_partition(ordered.begin(), ordered.end(),
                           [&](const CtlError* e) { return KindStatus(e->kind) == status; });
-    std::string out = "[";
-    for (size_t i = 0; i < ordered.size(); ++i) {
-        const CtlError& e = *ordered[i];
-        out += (i ? ",\n  " : "\n  ");
-        out += "{\"kind\": " + JsonString(KindName(e.kind)) + ", \"key\": " + JsonString(e.key) +
-               ", \"step\": " + JsonString(e.step) + ", \"message\": " + JsonString(e.message) +
-               "}";
-    }
-    return out + "]";
+    return ordered;
+}
+
+Json ErrorJson(const CtlError& error) {
+    return Json::Object()
+        .Add("kind", KindName(error.kind))
+        .Add("key", error.key)
+        .Add("step", error.step)
+        .Add("message", error.message);
+}
+
+Json ErrorsJson(const std::vector<CtlError>& errors, int status) {
+    Json list = Json::Array().OneALine();
+    for (const CtlError* e : ReportOrder(errors, status)) list.Push(ErrorJson(*e));
+    return list;
 }
 
 }  // namespace varnel::ctl

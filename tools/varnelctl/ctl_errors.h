@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "link/link_result.h"
+#include "tools/varnelctl/json.h"
 
 namespace varnel::ctl {
 
@@ -46,8 +47,13 @@ struct CtlError {
     std::string message;  // as shown on standard error
 };
 
-// The JSON array of the errors, the ones whose kind stands for `status` first (so the first
-// entry is always the failure the exit status reports), the others in the order they happened.
-std::string ErrorsJson(const std::vector<CtlError>& errors, int status);
+// The errors in the order they are reported: the ones whose kind stands for `status` first (so
+// the first is always the failure the exit status reports), the others in the order they
+// happened.
+std::vector<const CtlError*> ReportOrder(const std::vector<CtlError>& errors, int status);
+// One error as JSON: {"kind", "key", "step", "message"}.
+Json ErrorJson(const CtlError& error);
+// The JSON array of the errors, in report order.
+Json ErrorsJson(const std::vector<CtlError>& errors, int status);
 
 }  // namespace varnel::ctl

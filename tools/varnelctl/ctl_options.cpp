@@ -68,6 +68,8 @@ bool ParseCtlOptions(const std::vector<std::string>& args, CtlOptions& options,
             options.serialOnly = true;
         } else if (arg == "--json") {
             options.json = true;
+        } else if (arg == "--json-lines") {
+            options.json = options.jsonLines = true;
         } else if (arg == "--yes" || arg == "-y") {
             options.yes = true;
         } else if (arg == "--write") {
@@ -168,13 +170,21 @@ bool ParseCtlOptions(const std::vector<std::string>& args, CtlOptions& options,
     return true;
 }
 
-bool WantsJson(const std::vector<std::string>& args) {
+namespace {
+bool HasOption(const std::vector<std::string>& args, const char* option) {
     for (const auto& arg : args) {
         if (arg == "--") return false;
-        if (arg == "--json") return true;
+        if (arg == option) return true;
     }
     return false;
 }
+}  // namespace
+
+bool WantsJson(const std::vector<std::string>& args) {
+    return HasOption(args, "--json") || WantsJsonLines(args);
+}
+
+bool WantsJsonLines(const std::vector<std::string>& args) { return HasOption(args, "--json-lines"); }
 
 std::string CtlUsage() {
     return "Usage: varnelctl [OPTIONS] COMMAND [ARGS]\n"
@@ -186,6 +196,8 @@ std::string CtlUsage() {
            "  --usb | --serial   use only that kind of link\n"
            "  --json             machine-readable output (ports, identify, show, get, set, load,\n"
            "                     history); a failure prints its errors as JSON on standard output\n"
+           "  --json-lines       one JSON object a line on standard output (progress, messages,\n"
+           "                     questions, errors, the result last), nothing on standard error\n"
            "  --yes              answer yes to confirmations\n"
            "  --log[=LEVEL]      write the diagnostic log (as the desktop program's /L)\n"
            "  --log-file PATH    the log file (default Varnel.log)\n"

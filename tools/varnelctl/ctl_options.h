@@ -12,7 +12,8 @@ struct CtlOptions {
     std::vector<std::string> ports;  // --port (repeatable)
     bool usbOnly = false;            // --usb
     bool serialOnly = false;         // --serial
-    bool json = false;
+    bool json = false;       // --json, and --json-lines too
+    bool jsonLines = false;  // --json-lines
     bool yes = false;
     bool write = false;  // load --write
     bool check = false;  // set --check
@@ -44,5 +45,7 @@ enum ExitStatus : int {
 // Whether the arguments ask for JSON output (before any "--"), for reporting a usage error in
 // the form asked for even when the arguments cannot be parsed.
 bool WantsJson(const std::vector<std::string>& args);
+// Whether they ask for --json-lines (before any "--").
+bool WantsJsonLines(const std::vector<std::string>& args);
 
 }  // namespace varnel::ctl

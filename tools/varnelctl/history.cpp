@@ -1,9 +1,16 @@
 #include "tools/varnelctl/history.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <ctime>
 #include <regex>
 #include <sstream>
+#include <type_traits>
 
 #include "base/text.h"
 #include "tools/varnelctl/json.h"
@@ -108,9 +115,87 @@ std::string UtcTimeText(uint64_t usec) {
            StringPrintf(".%06lluZ", static_cast<unsigned long long>(usec % kSecond));
 }
 
-std::string HistoryTable(const std::vector<JournalChange>& changes) {
-    const std::vector<std::string> header = {"TIME", "KEY",   "BEFORE", "VALUE",  "RESULT",
-                                             "PORT", "MODEL", "USER",   "PROGRAM"};
+std::vector<std::string> EntryDoubts(const JournalChange& change,
+                                     const std::vector<std::string>& ourPrograms) {
+    const JournalSender& sender = change.sender;
+    const ChangeRecord& r = change.record;
+    std::vector<std::string> doubts;
+    if (!sender.exe || !sender.uid) doubts.push_back("sender_unknown");
+    if (sender.exe &&
+        std::find(ourPrograms.begin(), ourPrograms.end(), *sender.exe) == ourPrograms.end())
+        doubts.push_back("not_varnel");
+    if (sender.uid) {
+        bool fits;
+        if (!r.through.empty())
+            fits = *sender.uid == 0;  // only root believes sudo's or pkexec's word
+        else if (r.uid)
+            fits = *r.uid == *sender.uid;
+        else  // an entry without the id: its name must be the sender's (root may name anyone)
+            fits = *sender.uid == 0 || r.user == UserNameOf(*sender.uid);
+        if (!fits) doubts.push_back("user_mismatch");
+    }
+    return doubts;
+}
+
+std::vector<std::string> OurPrograms() {
+    std::vector<std::string> folders;
+    char self[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0) {
+        const std::string path(self, static_cast<size_t>(length));
+        folders.push_back(path.substr(0, path.rfind('/')));
+    }
+    folders.push_back(VARNEL_INSTALL_BINDIR);
+    std::vector<std::string> programs;
+    for (const std::string& folder : folders) {
+        for (const char* name : {"varnel", "varnelctl"}) {
+            char* real = realpath((folder + "/" + name).c_str(), nullptr);
+            if (!real) continue;
+            if (std::find(programs.begin(), programs.end(), real) == programs.end())
+                programs.push_back(real);
+            std::free(real);
+        }
+    }
+    return programs;
+}
+
+namespace {
+
+std::string SenderText(const JournalSender& s) {
+    std::string text = s.comm ? VisibleText(*s.comm) : "?";
+    text += "[" + (s.pid ? std::to_string(*s.pid) : std::string("?")) + "]";
+    text += " uid " + (s.uid ? std::to_string(*s.uid) : std::string("?"));
+    return text;
+}
+
+std::string CheckText(const std::vector<std::string>& doubts) {
+    if (doubts.empty()) return "ok";
+    std::string text;
+    for (const std::string& d : doubts) {
+        if (!text.empty()) text += ",";
+        text += ReplaceAll(d, "_", "-");
+    }
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+template <typename T>
+std::string JsonOptional(const std::optional<T>& value) {
+    if (!value) return "null";
+    if constexpr (std::is_same_v<T, std::string>)
+        return JsonString(*value);
+    else
+        return std::to_string(*value);
+}
+
+}  // namespace
+
+std::string HistoryTable(const std::vector<JournalChange>& changes,
+                         const std::vector<std::string>& ourPrograms) {
+    const std::vector<std::string> header = {"TIME",  "KEY",  "BEFORE",  "VALUE",
+                                             "RESULT", "PORT", "MODEL",   "USER",
+                                             "PROGRAM", "SENDER", "CHECK"};
     std::vector<std::vector<std::string>> rows = {header};
     for (const auto& c : changes) {
         const ChangeRecord& r = c.record;
@@ -118,7 +203,8 @@ std::string HistoryTable(const std::vector<JournalChange>& changes) {
         rows.push_back({LocalTimeText(c.realtimeUsec), VisibleText(r.key),
                         r.before ? VisibleText(*r.before) : "-", VisibleText(r.value),
                         ChangeResultWord(r.result), VisibleText(r.port), VisibleText(r.model),
-                        VisibleText(r.user), VisibleText(r.program)});
+                        VisibleText(UserText(r.user, r.uid, r.through)), VisibleText(r.program),
+                        SenderText(c.sender), CheckText(EntryDoubts(c, ourPrograms))});
     }
     std::vector<size_t> widths(header.size(), 0);
     for (const auto& row : rows)
@@ -137,11 +223,14 @@ std::string HistoryTable(const std::vector<JournalChange>& changes) {
     return out.str();
 }
 
-std::string HistoryJson(const std::vector<JournalChange>& changes) {
+std::string HistoryJson(const std::vector<JournalChange>& changes,
+                        const std::vector<std::string>& ourPrograms) {
     std::ostringstream out;
     out << "{\"changes\": [";
     for (size_t i = 0; i < changes.size(); ++i) {
         const ChangeRecord& r = changes[i].record;
+        const JournalSender& s = changes[i].sender;
+        const std::vector<std::string> doubts = EntryDoubts(changes[i], ourPrograms);
         out << (i ? ",\n  " : "\n  ")
             << "{\"time\": " << JsonString(UtcTimeText(changes[i].realtimeUsec))
             << ", \"key\": " << JsonString(r.key) << ", \"label\": " << JsonString(r.label)
@@ -152,7 +241,14 @@ std::string HistoryJson(const std::vector<JournalChange>& changes) {
             << ", \"port\": " << JsonString(r.port) << ", \"model\": " << JsonString(r.model)
             << ", \"firmware\": " << JsonString(r.firmware)
             << ", \"program\": " << JsonString(r.program) << ", \"user\": " << JsonString(r.user)
-            << ", \"message\": " << JsonString(changes[i].message) << "}";
+            << ", \"uid\": " << JsonOptional(r.uid) << ", \"through\": " << JsonString(r.through)
+            << ", \"message\": " << JsonString(changes[i].message)
+            << ", \"sender\": {\"uid\": " << JsonOptional(s.uid)
+            << ", \"pid\": " << JsonOptional(s.pid) << ", \"comm\": " << JsonOptional(s.comm)
+            << ", \"exe\": " << JsonOptional(s.exe) << "}"
+            << ", \"verified\": " << JsonBool(doubts.empty()) << ", \"doubts\": [";
+        for (size_t d = 0; d < doubts.size(); ++d) out << (d ? ", " : "") << JsonString(doubts[d]);
+        out << "]}";
     }
     out << (changes.empty() ? "]}\n" : "\n]}\n");
     return out.str();

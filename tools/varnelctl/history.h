@@ -24,9 +24,27 @@ uint64_t NowUsec();
 std::string LocalTimeText(uint64_t usec);
 std::string UtcTimeText(uint64_t usec);
 
+// Anyone may send an entry with the change journal's message id and any fields of ours, so an
+// entry is believed only as far as journald's own fields about its sender vouch for it. What
+// speaks against an entry, in this order:
+//   "sender_unknown"  journald did not learn the sender's program or user
+//   "not_varnel"      the sender's program (_EXE) is not one of `ourPrograms`
+//   "user_mismatch"   the user the entry names is not the one that sent it (_UID); a name
+//                     behind sudo or pkexec fits only an entry sent by root
+// None: the entry is what a Varnel program said about its own user.
+std::vector<std::string> EntryDoubts(const JournalChange& change,
+                                     const std::vector<std::string>& ourPrograms);
+
+// The programs whose entries are believed: varnel and varnelctl beside this program and in the
+// folder the package installs them to, as their real paths.
+std::vector<std::string> OurPrograms();
+
 // The changes as the text table (a header line, one line per change, oldest first) and as the
-// JSON object {"changes": [...]}.
-std::string HistoryTable(const std::vector<JournalChange>& changes);
-std::string HistoryJson(const std::vector<JournalChange>& changes);
+// JSON object {"changes": [...]}. Each line shows what journald says about the sender beside
+// what the entry says, and marks a doubtful entry (EntryDoubts).
+std::string HistoryTable(const std::vector<JournalChange>& changes,
+                         const std::vector<std::string>& ourPrograms);
+std::string HistoryJson(const std::vector<JournalChange>& changes,
+                        const std::vector<std::string>& ourPrograms);
 
 }  // namespace varnel::ctl

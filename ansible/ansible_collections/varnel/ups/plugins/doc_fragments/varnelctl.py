@@ -32,4 +32,7 @@ notes:
     C(LANGUAGE) empty), whatever the managed host's locale, so that its messages read the same
     on every host. The fields the modules act on (keys, values, flags, results, error kinds) do
     not depend on the locale; the labels are English.
+  - varnelctl records every change it makes in the managed host's system journal. Where it
+    cannot (no journal reachable), the change still happens and the task returns varnelctl's
+    notice saying so among its C(warnings).
 '''

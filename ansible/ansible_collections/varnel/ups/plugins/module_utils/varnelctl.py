@@ -30,6 +30,21 @@ COMMON_ARGUMENTS = dict(
 )
 
 
+def notices(err):
+    """The texts of the notices among varnelctl's JSON lines on standard error: messages that
+    inform and are no failure (level "notice"); the error messages are in its errors list."""
+    texts = []
+    for line in err.splitlines():
+        try:
+            item = json.loads(line)
+        except ValueError:
+            continue
+        message = item.get('message') if isinstance(item, dict) else None
+        if isinstance(message, dict) and message.get('level') == 'notice':
+            texts.append(message.get('text', ''))
+    return texts
+
+
 class Varnelctl(object):
     """varnelctl on the managed host, for one module run."""
 
@@ -44,7 +59,11 @@ class Varnelctl(object):
             self.path = module.get_bin_path(program, required=True)
 
     def run(self, *args):
-        """Runs varnelctl --json [--port PORT] ARGS; returns (status, JSON object, stderr)."""
+        """Runs varnelctl --json [--port PORT] ARGS; returns (status, JSON object, stderr).
+
+        varnelctl's notices (a change it made but could not record in the system journal)
+        become the task's warnings, on success and failure alike.
+        """
         command = [self.path, '--json']
         if self.module.params.get('port'):
             command += ['--port', self.module.params['port']]
@@ -61,6 +80,8 @@ class Varnelctl(object):
         if not isinstance(data, dict):
             self.module.fail_json(msg='varnelctl printed no JSON object', rc=status,
                                   stdout=out, stderr=err, cmd=command)
+        for notice in notices(err):
+            self.module.warn(notice)
         return status, data, err
 
     def fail(self, status, data, err, **result):
