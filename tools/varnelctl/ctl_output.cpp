@@ -10,16 +10,6 @@
 
 namespace varnel::ctl {
 
-const char* AccessWord(DeviceAccess access) {
-    switch (access) {
-        case DeviceAccess::kOk: return "ok";
-        case DeviceAccess::kPermissionDenied: return "permission denied";
-        case DeviceAccess::kBusy: return "busy";
-        case DeviceAccess::kCannotOpen: return "cannot open";
-    }
-    return "cannot open";
-}
-
 std::string ValueProblem(CFunctionSet& item, const std::string& value) {
     switch (CheckCommandText(value)) {
         case kLinkCommandControlChar:

@@ -46,7 +46,6 @@ struct Exit {
     int status;
 };
 
-const char* AccessWord(DeviceAccess access);
 // Why a value cannot be written to an item, or "" when it can: a character no command may
 // carry (the item's rule may let it through: "." matches any character), or the item's rule.
 std::string ValueProblem(CFunctionSet& item, const std::string& value);
