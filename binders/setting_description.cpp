@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "binders/hfs_builders.h"
 #include "binders/model_choices.h"
+#include "binders/page_rows.h"
 #include "definitions/ole_date_time.h"
 #include "items/fs_memo.h"
 #include "items/function_set.h"
@@ -43,23 +44,6 @@ public:
     bool checked = false;
     bool unknown = false;
     std::string text;
-};
-
-// The window's pages in its tab order.
-struct PageRow {
-    const char* id;
-    int templateId;
-    int titleId;
-};
-constexpr PageRow kPages[] = {
-    {"basic", kIddBasic, kIdsTabBasic},
-    {"boot", kIddBoot, kIdsTabBoot},
-    {"dry_contact", kIddDryContact, kIdsTabDryContact},
-    {"load_segments", kIddLoadSegments, kIdsTabLoadSegments},
-    {"in_out", kIddInOut, kIdsTabInOut},
-    {"battery", kIddBattery, kIdsTabBattery},
-    {"lcd_other", kIddLcdOther, kIdsTabLcdOther},
-    {"send_command", kIddSendCommand, kIdsTabSendCommand},
 };
 
 // The stand-in controls of one page and the page variables its binders work on.
@@ -117,18 +101,8 @@ public:
     const DialogTemplate& dialog;
     std::map<int, std::unique_ptr<StandInControl>> controls;
     // Page variables, one set per row.
-    struct Variables {
-        CString text;
-        CString string;
-        int index = 0;
-        int number = 0;
-        int mode = 0;
-        int seconds = 1;
-        int minutes = 1;
-        COleDateTime date;
-    };
-    std::vector<std::unique_ptr<Variables>> variables;
-    Variables& NewVariables() { return *variables.emplace_back(std::make_unique<Variables>()); }
+    std::vector<std::unique_ptr<RowValues>> variables;
+    RowValues& NewVariables() { return *variables.emplace_back(std::make_unique<RowValues>()); }
 };
 
 class Describer {
@@ -138,40 +112,31 @@ public:
     SettingsDescription Run();
 
 private:
-    // Builds the row's binder through the builder, attaches the current model's item, enables
-    // it as the window does after a read, and starts the row's description.
+    // Describes one row of a page's table.
+    void Describe(StandInPage& page, const PageRow& row);
+    // Builds the row's binder through its builder, attaches the current model's item and
+    // enables it as the window does after a read.
     std::unique_ptr<CHFSBase> Bind(CHFSBuilder& builder);
+    // Starts the row's description; `controls` are the inputs it names.
     SettingDescription& Row(StandInPage& page, const CString& key, CHFSBase& binder, InputKind kind,
                             const std::vector<int>& controls);
 
-    void RadioChoice(StandInPage& page, const CString& key, const std::vector<int>& radios,
-                     int bias);
-    void ListChoice(StandInPage& page, const CString& key, int combo, int stringId,
-                    const char* values, int bias);
-    void ModelChoice(StandInPage& page, const CString& key, int combo, const ModelChoices& choices,
-                     const char* displayFormat);
-    void Check(StandInPage& page, const CString& key, int checkBox, bool invert);
-    void Number(StandInPage& page, const CString& key, int edit, int spin, NumberRange range);
-    void Time(StandInPage& page, const CString& key, const std::vector<int>& controls,
-              bool fourDigits);
-    void Alarm(StandInPage& page);
-    void Flags(StandInPage& page, const CString& key, const std::vector<int>& boxes);
-    void Date(StandInPage& page, const CString& key, int picker);
-    void Memo(StandInPage& page, int edit);
-    void BuDelay(StandInPage& page, int edit, int spin);
-    void Action(StandInPage& page, const CString& key, int button, std::vector<CString> command,
-                CString confirm, CHFSBase* rowBinder = nullptr);
-    void PageCommand(StandInPage& page, const CString& name, int edit, int button,
-                     std::vector<CString> command);
-
-    void Basic(StandInPage& page);
-    void Boot(StandInPage& page);
-    void DryContact(StandInPage& page);
-    void LoadSegments(StandInPage& page);
-    void InOut(StandInPage& page);
-    void Battery(StandInPage& page);
-    void LcdOther(StandInPage& page);
-    void SendCommand(StandInPage& page);
+    // Each kind: the row's binder is built over `controls` and its variables `v`.
+    void RadioChoice(StandInPage& page, const PageRow& row, const std::vector<int>& radios,
+                     CHFSBase& binder, RowValues& v);
+    void ListChoice(StandInPage& page, const PageRow& row, CHFSBase& binder, RowValues& v);
+    void ModelChoice(StandInPage& page, const PageRow& row);
+    void Check(StandInPage& page, const PageRow& row, CHFSBase& binder);
+    void Number(StandInPage& page, const PageRow& row, CHFSBase& binder, RowValues& v);
+    void Time(StandInPage& page, const PageRow& row, CHFSBase& binder, RowValues& v);
+    void Alarm(StandInPage& page, const PageRow& row, CHFSBase& binder, RowValues& v);
+    void Flags(StandInPage& page, const PageRow& row, CHFSBase& binder);
+    void Date(StandInPage& page, const PageRow& row, CHFSBase& binder);
+    void Memo(StandInPage& page, const PageRow& row, CHFSBase& binder);
+    void BuDelay(StandInPage& page, const PageRow& row, CHFSBase& binder, RowValues& v);
+    // A button; it can be pressed where the binder enabled it.
+    void Action(StandInPage& page, const PageRow& row, CHFSBase& binder);
+    void PageCommand(StandInPage& page, const PageRow& row);
 
     bool showReadStatus;
     SettingsDescription result;
@@ -198,61 +163,89 @@ SettingDescription& Describer::Row(StandInPage& page, const CString& key, CHFSBa
     return row;
 }
 
-void Describer::RadioChoice(StandInPage& page, const CString& key, const std::vector<int>& radios,
-                            int bias) {
-    auto& v = page.NewVariables();
-    CHFSBuilderDDXTemplate<CHFSNumList<int>> builder(
-        key, std::make_unique<CThruString>(&v.text), page.Controls(radios),
-        std::make_unique<CThruBiasInt>(&v.index, "%d", bias));
-    auto binder = Bind(builder);
-    SettingDescription& row = Row(page, key, *binder, InputKind::kChoice, radios);
-    row.input.style = "radio";
+void Describer::Describe(StandInPage& page, const PageRow& row) {
+    switch (row.kind) {
+        case RowKind::kModelList: ModelChoice(page, row); return;
+        case RowKind::kRowButton:
+            // The button of the row before it: that row's binder enables it.
+            if (binders.empty()) throw std::logic_error("a row button without its row");
+            Action(page, row, *binders.back());
+            return;
+        case RowKind::kPageCommand:
+            if (row.source != RowSource::kStatusQuery || showReadStatus) PageCommand(page, row);
+            return;
+        default: break;
+    }
+    RowValues& v = page.NewVariables();
+    const std::vector<int> controls = RowControls(row, CurrentModel());
+    std::unique_ptr<CHFSBuilder> builder = MakeRowBuilder(row, page.Controls(controls), v);
+    std::unique_ptr<CHFSBase> binder = Bind(*builder);
+    switch (row.kind) {
+        case RowKind::kRadios: RadioChoice(page, row, controls, *binder, v); break;
+        case RowKind::kList: ListChoice(page, row, *binder, v); break;
+        case RowKind::kCheck: Check(page, row, *binder); break;
+        case RowKind::kNumber: Number(page, row, *binder, v); break;
+        case RowKind::kBuDelay: BuDelay(page, row, *binder, v); break;
+        case RowKind::kTime: Time(page, row, *binder, v); break;
+        case RowKind::kAlarm: Alarm(page, row, *binder, v); break;
+        case RowKind::kFlags: Flags(page, row, *binder); break;
+        case RowKind::kDate: Date(page, row, *binder); break;
+        case RowKind::kMemo: Memo(page, row, *binder); break;
+        case RowKind::kClock:
+        case RowKind::kCommand: Action(page, row, *binder); break;
+        case RowKind::kModelList:
+        case RowKind::kRowButton:
+        case RowKind::kPageCommand: break;
+    }
+    binders.push_back(std::move(binder));
+}
+
+void Describer::RadioChoice(StandInPage& page, const PageRow& row, const std::vector<int>& radios,
+                            CHFSBase& binder, RowValues& v) {
+    SettingDescription& d = Row(page, row.key, binder, InputKind::kChoice, radios);
+    d.input.style = "radio";
     for (int radio : radios) {
         v.index = page.RadioIndex(radio);
-        row.input.options.push_back({binder->GetUIValue(), page.Text(radio), true, {}});
+        d.input.options.push_back({binder.GetUIValue(), page.Text(radio), true, {}});
     }
-    binders.push_back(std::move(binder));
 }
 
-void Describer::ListChoice(StandInPage& page, const CString& key, int combo, int stringId,
-                           const char* values, int bias) {
-    auto& v = page.NewVariables();
-    std::unique_ptr<IStringConverter<int>> data;
-    if (values)
-        data = std::make_unique<CThruListInt>(&v.index, values);
-    else
-        data = std::make_unique<CThruBiasInt>(&v.index, "%d", bias);
-    CHFSBuilderDDXTemplate<CHFSNumList<int>> builder(key, std::make_unique<CThruString>(&v.text),
-                                                     page.Controls({combo}), std::move(data));
-    auto binder = Bind(builder);
-    SettingDescription& row = Row(page, key, *binder, InputKind::kChoice, {combo});
-    row.input.style = "list";
-    const std::vector<CString> texts = StringListTexts(stringId);
+void Describer::ListChoice(StandInPage& page, const PageRow& row, CHFSBase& binder,
+                           RowValues& v) {
+    SettingDescription& d = Row(page, row.key, binder, InputKind::kChoice, row.controls);
+    d.input.style = "list";
+    const std::vector<CString> texts = StringListTexts(row.list);
     for (size_t i = 0; i < texts.size(); ++i) {
         v.index = static_cast<int>(i);
-        row.input.options.push_back({binder->GetUIValue(), texts[i], true, {}});
+        d.input.options.push_back({binder.GetUIValue(), texts[i], true, {}});
     }
-    binders.push_back(std::move(binder));
 }
 
-void Describer::ModelChoice(StandInPage& page, const CString& key, int combo,
-                            const ModelChoices& choices, const char* displayFormat) {
+void Describer::ModelChoice(StandInPage& page, const PageRow& row) {
+    CUPSModel* model = CurrentModel();
+    const bool tenths = row.source == RowSource::kOutputVoltages && model &&
+                        DecimalOutputVoltageMode();
+    const ModelChoices choices = row.source == RowSource::kOutputVoltages
+                                     ? OutputVoltageChoices(model, tenths)
+                                     : FrequencyRangeChoices(model);
+    const char* displayFormat =
+        row.source == RowSource::kOutputVoltages ? (tenths ? "%.1fV" : "%dV") : "%d";
     auto& v = page.NewVariables();
     CHFSBuilderDDXTemplate<CHFSNumeric<int>> builder(
-        key, std::make_unique<CThruNumericFormatString>(&v.text, displayFormat),
-        page.Controls({combo}), std::make_unique<CThruListInt>(&v.index, choices.values));
+        row.key, std::make_unique<CThruNumericFormatString>(&v.text, displayFormat),
+        page.Controls(row.controls), std::make_unique<CThruListInt>(&v.index, choices.values));
     auto binder = Bind(builder);
-    SettingDescription& row = Row(page, key, *binder, InputKind::kChoice, {combo});
-    row.input.style = "list";
+    SettingDescription& d = Row(page, row.key, *binder, InputKind::kChoice, row.controls);
+    d.input.style = "list";
     // A list the model offers nothing of stays off.
-    if (choices.texts.empty()) row.enabled = false;
+    if (choices.texts.empty()) d.enabled = false;
     // In the decimal output-voltage mode one entry stands for a range of values: the entry is
     // named, never written.
     const size_t values = std::count(choices.values.begin(), choices.values.end(), ';') +
                           (choices.values.empty() ? 0 : 1);
     for (size_t i = 0; i < choices.texts.size(); ++i) {
         v.index = static_cast<int>(i);
-        row.input.options.push_back(
+        d.input.options.push_back(
             {values == choices.texts.size() ? binder->GetUIValue() : CString(),
              choices.texts[i],
              values == choices.texts.size(),
@@ -261,36 +254,28 @@ void Describer::ModelChoice(StandInPage& page, const CString& key, int combo,
     binders.push_back(std::move(binder));
 }
 
-void Describer::Check(StandInPage& page, const CString& key, int checkBox, bool invert) {
-    auto& v = page.NewVariables();
-    CHFSCheckBuilder builder(key, std::make_unique<CThruString>(&v.text), page.Controls({checkBox}),
-                             invert);
-    auto binder = Bind(builder);
-    SettingDescription& row = Row(page, key, *binder, InputKind::kCheck, {checkBox});
-    row.input.text = page.Text(checkBox);
+void Describer::Check(StandInPage& page, const PageRow& row, CHFSBase& binder) {
+    // The check box is the row's input; a button after it (the counter's Reset) is a row of
+    // its own.
+    const int checkBox = row.controls.front();
+    SettingDescription& d = Row(page, row.key, binder, InputKind::kCheck, {checkBox});
+    d.input.text = page.Text(checkBox);
     StandInControl& box = page.Control(checkBox);
     box.SetCheck(true);
-    row.input.checked = binder->GetUIValue();
+    d.input.checked = binder.GetUIValue();
     box.SetCheck(false);
-    row.input.unchecked = binder->GetUIValue();
-    binders.push_back(std::move(binder));
+    d.input.unchecked = binder.GetUIValue();
 }
 
-void Describer::Number(StandInPage& page, const CString& key, int edit, int spin,
-                       NumberRange range) {
-    auto& v = page.NewVariables();
-    CHFSBuilderDDXTemplate<CHFSNumeric<int>> builder(
-        key, std::make_unique<CThruString>(&v.text), page.Controls({edit, spin}),
-        std::make_unique<CThruBiasInt>(&v.number, range.format, 0));
-    auto binder = Bind(builder);
-    SettingDescription& row = Row(page, key, *binder, InputKind::kNumber, {edit, spin});
-    NumberInput& number = row.input.number;
-    number.min = range.lower;
-    number.max = range.upper;
-    number.unit = page.UnitAfter(spin);
+void Describer::Number(StandInPage& page, const PageRow& row, CHFSBase& binder, RowValues& v) {
+    SettingDescription& d = Row(page, row.key, binder, InputKind::kNumber, row.controls);
+    NumberInput& number = d.input.number;
+    number.min = row.range.lower;
+    number.max = row.range.upper;
+    number.unit = page.UnitAfter(row.controls[1]);
     v.number = 0;
-    number.digits = static_cast<int>(binder->GetUIValue().size());
-    binders.push_back(std::move(binder));
+    number.digits = static_cast<int>(binder.GetUIValue().size());
+    if (row.beyond) number.beyond.push_back({row.beyond, row.beyond, true, {}});
 }
 
 // The amounts a time row's edit keeps after the row's own normalisation, with their setting
@@ -354,30 +339,26 @@ NumberInput TimeAmounts(CHFSMinutes& binder, StandInControl& edit, int& variable
     return number;
 }
 
-void Describer::Time(StandInPage& page, const CString& key, const std::vector<int>& controls,
-                     bool fourDigits) {
-    auto& v = page.NewVariables();
-    CHFSMinutesBuilder builder(key, std::make_unique<CThruString>(&v.text), page.Controls(controls),
-                               v.mode, v.seconds, v.minutes, fourDigits);
-    auto binder = Bind(builder);
-    auto& minutes = static_cast<CHFSMinutes&>(*binder);
-    SettingDescription& row = Row(page, key, *binder, InputKind::kTime, controls);
-    InputDescription& input = row.input;
+void Describer::Time(StandInPage& page, const PageRow& row, CHFSBase& binder, RowValues& v) {
+    const std::vector<int>& controls = row.controls;
+    auto& minutes = static_cast<CHFSMinutes&>(binder);
+    SettingDescription& d = Row(page, row.key, binder, InputKind::kTime, controls);
+    InputDescription& input = d.input;
     const int disable = controls[CHFSMinutes::kDisableRadio];
     const int secondsRadio = controls[CHFSMinutes::kSecondsRadio];
     const int minutesRadio = controls[CHFSMinutes::kMinutesRadio];
     // Which units the row offers: enable it as a read would leave it, choosing each unit.
     bool secondsEnabled = true;
-    if (row.enabled) {
+    if (d.enabled) {
         v.mode = CHFSMinutes::kSeconds;
-        binder->Enable(true);
+        binder.Enable(true);
         secondsEnabled = page.Control(secondsRadio).IsEnabled();
     }
     input.options = {{"disabled", page.Text(disable), true, {}},
                      {"seconds", page.Text(secondsRadio), secondsEnabled, {}},
                      {"minutes", page.Text(minutesRadio), true, {}}};
     v.mode = CHFSMinutes::kDisabled;
-    input.disabledValue = binder->GetUIValue();
+    input.disabledValue = binder.GetUIValue();
     input.secondsText = page.Text(secondsRadio);
     input.minutesText = page.Text(minutesRadio);
     // The edits accept what the row's normalisation keeps; with an item to validate against.
@@ -386,228 +367,92 @@ void Describer::Time(StandInPage& page, const CString& key, const std::vector<in
                                     v.seconds, v.mode, CHFSMinutes::kSeconds);
         input.minutes = TimeAmounts(minutes, page.Control(controls[CHFSMinutes::kMinutesEdit]),
                                     v.minutes, v.mode, CHFSMinutes::kMinutes);
-        binder->Enable(true);
+        binder.Enable(true);
     }
     input.seconds.unit = page.UnitAfter(controls[CHFSMinutes::kSecondsSpin]);
     input.minutes.unit = page.UnitAfter(controls[CHFSMinutes::kMinutesSpin]);
-    binders.push_back(std::move(binder));
 }
 
-void Describer::Alarm(StandInPage& page) {
-    auto& v = page.NewVariables();
-    const std::vector<int> radios = {1030, 1036, 1039};
-    CHFSBuzzerBuilder builder("BsBa", std::make_unique<CThruString>(&v.text), page.Controls(radios),
-                              "BfBn", v.index);
-    auto binder = Bind(builder);
-    SettingDescription& row = Row(page, "BsBa", *binder, InputKind::kChoice, radios);
-    row.input.style = "radio";
+void Describer::Alarm(StandInPage& page, const PageRow& row, CHFSBase& binder, RowValues& v) {
+    SettingDescription& d = Row(page, row.key, binder, InputKind::kChoice, row.controls);
+    d.input.style = "radio";
     // The row's text is the two items' characters; OFF at Anytime leaves the second as it is.
-    for (int radio : radios) {
+    for (int radio : row.controls) {
         v.index = page.RadioIndex(radio);
-        const CString code = binder->GetUIValue();
-        InputOption option{
-            code.substr(0, 1), page.Text(radio), true, {{"BsBa", code.substr(0, 1)}}};
-        if (v.index != CHFSBuzzer::kOffAnytime) option.sets.push_back({"BfBn", code.substr(1, 1)});
-        row.input.options.push_back(option);
+        const CString code = binder.GetUIValue();
+        InputOption option{code.substr(0, 1), page.Text(radio), true, {{row.key, code.substr(0, 1)}}};
+        if (v.index != CHFSBuzzer::kOffAnytime)
+            option.sets.push_back({row.secondKey, code.substr(1, 1)});
+        d.input.options.push_back(option);
     }
-    SettingDescription second = row;
-    second.key = "BfBn";
-    second.partOf = "BsBa";
+    SettingDescription second = d;
+    second.key = row.secondKey;
+    second.partOf = row.key;
     result.settings.push_back(second);
-    binders.push_back(std::move(binder));
 }
 
-void Describer::Flags(StandInPage& page, const CString& key, const std::vector<int>& boxes) {
-    auto& v = page.NewVariables();
-    CHFS4CheckBuilder builder(key, std::make_unique<CThruString>(&v.text), page.Controls(boxes));
-    auto binder = Bind(builder);
-    SettingDescription& row = Row(page, key, *binder, InputKind::kFlags, boxes);
-    for (int box : boxes) row.input.flags.push_back(page.Text(box));
-    binders.push_back(std::move(binder));
+void Describer::Flags(StandInPage& page, const PageRow& row, CHFSBase& binder) {
+    SettingDescription& d = Row(page, row.key, binder, InputKind::kFlags, row.controls);
+    for (int box : row.controls) d.input.flags.push_back(page.Text(box));
 }
 
-void Describer::Date(StandInPage& page, const CString& key, int picker) {
-    auto& v = page.NewVariables();
-    CHFSDateBuilder builder(key, std::make_unique<CThruString>(&v.text), page.Controls({picker}),
-                            v.date);
-    auto binder = Bind(builder);
-    SettingDescription& row = Row(page, key, *binder, InputKind::kDate, {picker});
-    row.input.format = "YYYYMMDD";
-    binders.push_back(std::move(binder));
+void Describer::Date(StandInPage& page, const PageRow& row, CHFSBase& binder) {
+    SettingDescription& d = Row(page, row.key, binder, InputKind::kDate, row.controls);
+    d.input.format = "YYYYMMDD";
 }
 
-void Describer::Memo(StandInPage& page, int edit) {
-    auto& v = page.NewVariables();
-    CHFSMemoBuilder builder("MemRMemW", std::make_unique<CThruString>(&v.text),
-                            page.Controls({edit}), v.string);
-    auto binder = Bind(builder);
-    SettingDescription& row = Row(page, "MemRMemW", *binder, InputKind::kText, {edit});
-    row.input.maxLength = CFSMemo::kLength;
-    binders.push_back(std::move(binder));
+void Describer::Memo(StandInPage& page, const PageRow& row, CHFSBase& binder) {
+    SettingDescription& d = Row(page, row.key, binder, InputKind::kText, row.controls);
+    d.input.maxLength = CFSMemo::kLength;
 }
 
-void Describer::BuDelay(StandInPage& page, int edit, int spin) {
-    auto& v = page.NewVariables();
-    CHFSDBUBuilder builder("DBU", std::make_unique<CThruString>(&v.text),
-                           page.Controls({edit, spin}), v.string);
-    auto binder = Bind(builder);
-    SettingDescription& row = Row(page, "DBU", *binder, InputKind::kNumber, {edit, spin});
-    row.input.number.min = kBuDelayRange.lower;
-    row.input.number.max = kBuDelayRange.upper;
-    row.input.number.unit = page.UnitAfter(spin);
+void Describer::BuDelay(StandInPage& page, const PageRow& row, CHFSBase& binder, RowValues& v) {
+    SettingDescription& d = Row(page, row.key, binder, InputKind::kNumber, row.controls);
+    d.input.number.min = row.range.lower;
+    d.input.number.max = row.range.upper;
+    d.input.number.unit = page.UnitAfter(row.controls[1]);
     v.string = "0";
-    row.input.number.digits = static_cast<int>(binder->GetUIValue().size());
+    d.input.number.digits = static_cast<int>(binder.GetUIValue().size());
     // The edit also takes the UPS's tenths ("0.5") as text.
-    row.input.maxLength = 3;
-    binders.push_back(std::move(binder));
+    d.input.maxLength = 3;
 }
 
-void Describer::Action(StandInPage& page, const CString& key, int button,
-                       std::vector<CString> command, CString confirm, CHFSBase* rowBinder) {
-    auto& v = page.NewVariables();
-    CHFSBuilderTemplate<CHFSCmd> builder(key, std::make_unique<CThruString>(&v.text),
-                                         page.Controls({button}));
-    std::unique_ptr<CHFSBase> binder;
-    if (!rowBinder) {
-        binder = Bind(builder);
-        rowBinder = binder.get();
-    }
-    SettingDescription& row = Row(page, key, *rowBinder, InputKind::kAction, {button});
-    row.enabled = page.Control(button).IsEnabled();
-    row.input.text = page.Text(button);
-    row.input.command = std::move(command);
-    row.input.confirm = std::move(confirm);
-    if (binder) binders.push_back(std::move(binder));
+void Describer::Action(StandInPage& page, const PageRow& row, CHFSBase& binder) {
+    const int button = row.controls.front();
+    SettingDescription& d = Row(page, row.key, binder, InputKind::kAction, {button});
+    d.enabled = page.Control(button).IsEnabled();
+    d.input.text = page.Text(button);
+    d.input.command = row.command;
+    d.input.confirm = row.confirm ? LoadString(row.confirm) : CString();
 }
 
-void Describer::PageCommand(StandInPage& page, const CString& name, int edit, int button,
-                            std::vector<CString> command) {
+void Describer::PageCommand(StandInPage& page, const PageRow& row) {
+    // An edit for the command (the raw command), then its button.
+    const int edit = row.controls.size() > 1 ? row.controls.front() : 0;
+    const int button = row.controls.back();
     PageAction& action = result.actions.emplace_back();
     action.page = page.index;
-    action.name = name;
+    action.name = row.key;
     action.place = page.Place(edit ? edit : button);
     action.row = edit ? page.RowLabel(edit) : CString();
     action.input.kind = InputKind::kAction;
     action.input.text = page.Text(button);
-    action.input.command = std::move(command);
+    action.input.command = row.command;
     if (edit) action.input.maxLength = kMaxRawCommandCharacters;
-    action.input.controls = edit ? std::vector<int>{edit, button} : std::vector<int>{button};
-}
-
-void Describer::Basic(StandInPage& page) {
-    Alarm(page);
-    std::vector<int> radios = SensitivityRadios(CurrentModel());
-    RadioChoice(page, "SS", radios, 1);
-    Check(page, "CSfCSn", 1031, false);
-    Time(page, "BUT", {1033, 1034, 1035, 1037, 1063, 1038, 1040}, true);
-    if (showReadStatus) PageCommand(page, "read_status", 0, 1212, {"send", "TRS"});
-}
-
-void Describer::Boot(StandInPage& page) {
-    Check(page, "FfFn", 1030, false);
-    Check(page, "ACAR", 1031, false);
-    Number(page, "RBD", 1059, 1065, kRebootDelayRange);
-    Number(page, "RBV", 1060, 1066, kRebootBatteryRange);
-    Check(page, "DCStart", 1061, false);
-    Check(page, "AfAn", 1062, false);
-    RadioChoice(page, "AMaAMb", {1119, 1120}, 0);
-}
-
-void Describer::DryContact(StandInPage& page) {
-    Number(page, "DBS", 1060, 1052, kBsDelayRange);
-    result.settings.back().input.number.beyond.push_back(
-        {kBsDelayDisabled, kBsDelayDisabled, true, {}});
-    BuDelay(page, 1061, 1053);
-    Check(page, "BSM", 1107, false);
-    ListChoice(page, "BST", 1114, kIdsTypeBST, kBsTimeValues, 0);
-    ListChoice(page, "RMTS", 1104, kIdsTypeRMTS, kRemoteLogicValues, 0);
-    Flags(page, "LDC", {1110, 1111, 1112, 1113});
-    RadioChoice(page, "DRY_SIGNAL1", {1196, 1197, 1198, 1199}, 1);
-    RadioChoice(page, "DRY_SIGNAL2", {1202, 1203, 1204, 1205}, 1);
-    RadioChoice(page, "DRY_SIGNAL3", {1208, 1209, 1210, 1211}, 1);
-}
-
-void Describer::LoadSegments(StandInPage& page) {
-    // Each delay: Disable, Seconds, Minutes, the seconds edit and spin, the minutes edit and spin.
-    Time(page, "OAD", {1045, 1046, 1051, 1021, 1064, 1053, 1039}, false);
-    Time(page, "OFA", {1054, 1055, 1056, 1022, 1065, 1057, 1040}, false);
-    Time(page, "OBD", {1058, 1059, 1060, 1023, 1066, 1061, 1041}, false);
-    Time(page, "OFB", {1062, 1063, 1068, 1024, 1067, 1069, 1042}, false);
-    Time(page, "OCD", {1072, 1073, 1075, 1025, 1074, 1076, 1048}, false);
-    Time(page, "OFC", {1077, 1078, 1080, 1026, 1079, 1081, 1052}, false);
-}
-
-void Describer::InOut(StandInPage& page) {
-    CUPSModel* model = CurrentModel();
-    const bool tenths = model && DecimalOutputVoltageMode();
-    ModelChoice(page, "OUT", 1029, OutputVoltageChoices(model, tenths), tenths ? "%.1fV" : "%dV");
-    ModelChoice(page, "FS", 1096, FrequencyRangeChoices(model), "%d");
-    Check(page, "ECO", 1103, false);
-    ListChoice(page, "PLG", 1030, kIdsTypePLG, kPlugValues, 0);
-    RadioChoice(page, "TSS", {1116, 1117}, 1);
-    Number(page, "MLT", 1101, 1102, kMomentaryLossRange);
-    ListChoice(page, "PSWSD", 1031, kIdsTypePSWSD, nullptr, 0);
-}
-
-void Describer::Battery(StandInPage& page) {
-    // The counter's "Reset" button belongs to its row: it can be pressed while the row can be
-    // written.
-    auto& v = page.NewVariables();
-    CHFSCheckBuilder counter("BLC", std::make_unique<CThruString>(&v.text),
-                             page.Controls({1077, 1117}), true);
-    auto counterBinder = Bind(counter);
-    {
-        SettingDescription& row = Row(page, "BLC", *counterBinder, InputKind::kCheck, {1077});
-        row.input.text = page.Text(1077);
-        page.Control(1077).SetCheck(true);
-        row.input.checked = counterBinder->GetUIValue();
-        page.Control(1077).SetCheck(false);
-        row.input.unchecked = counterBinder->GetUIValue();
-    }
-    Action(page, "BLACRBLACW", 1117, {"reset-battery-counter"},
-           LoadString(kIdsConfirmBatteryCounterReset), counterBinder.get());
-    binders.push_back(std::move(counterBinder));
-    Check(page, "ULC", 1078, true);
-    Number(page, "BLD", 1092, 1093, kLowBatteryRange);
-    Date(page, "UIRUIW", 1081);
-    Date(page, "BRRBRW", 1086);
-    Number(page, "BATTERY_UNIT2", 1095, 1096, kBatteryUnitsRange);
-    Check(page, "BMS", 1079, true);
-}
-
-void Describer::LcdOther(StandInPage& page) {
-    ListChoice(page, "LS", 1109, kIdsTypeLS, nullptr, 0);
-    ListChoice(page, "LAO", 1111, kIdsTypeLAO, nullptr, 0);
-    Memo(page, 1113);
-    auto& v = page.NewVariables();
-    CHFSBuilderTemplate<CHFSRTCCmd> clock("RRTCWR", std::make_unique<CThruString>(&v.text),
-                                          page.Controls({1115}));
-    auto clockBinder = Bind(clock);
-    Action(page, "RRTCWR", 1115, {"sync-clock"}, {}, clockBinder.get());
-    binders.push_back(std::move(clockBinder));
-    Action(page, "DLOG", 1116, {"reset-log"}, LoadString(kIdsConfirmLogReset));
-}
-
-void Describer::SendCommand(StandInPage& page) {
-    PageCommand(page, "send_command", 1056, 1055, {"send"});
+    action.input.controls = row.controls;
 }
 
 SettingsDescription Describer::Run() {
     result.pages = SettingPages();
-    std::vector<std::unique_ptr<StandInPage>> pages;
-    for (size_t i = 0; i < result.pages.size(); ++i) {
-        const DialogTemplate* dialog = FindDialogTemplate(result.pages[i].templateId);
+    const std::vector<SettingPage>& table = SettingPageTable();
+    for (size_t i = 0; i < table.size(); ++i) {
+        const DialogTemplate* dialog = FindDialogTemplate(table[i].templateId);
         if (!dialog) throw std::logic_error("no template for a page");
-        pages.push_back(std::make_unique<StandInPage>(i, *dialog));
+        StandInPage page(i, *dialog);
+        for (const PageRow& row : table[i].rows) Describe(page, row);
+        // The binders point at the page's stand-ins.
+        binders.clear();
     }
-    Basic(*pages[0]);
-    Boot(*pages[1]);
-    DryContact(*pages[2]);
-    LoadSegments(*pages[3]);
-    InOut(*pages[4]);
-    Battery(*pages[5]);
-    LcdOther(*pages[6]);
-    SendCommand(*pages[7]);
     std::stable_sort(result.settings.begin(), result.settings.end(),
                      [](const SettingDescription& a, const SettingDescription& b) {
                          return std::tie(a.page, a.place) < std::tie(b.page, b.place);
@@ -651,18 +496,9 @@ const SettingDescription* SettingsDescription::Find(const CString& key) const {
 
 std::vector<PageDescription> SettingPages() {
     std::vector<PageDescription> pages;
-    for (const PageRow& page : kPages)
+    for (const SettingPage& page : SettingPageTable())
         pages.push_back({page.id, StripMnemonicText(LoadString(page.titleId)), page.templateId});
     return pages;
-}
-
-std::vector<int> SensitivityRadios(CUPSModel* model) {
-    CFunctionSet* item = model ? model->GetFunctionSet("SS") : nullptr;
-    if (item && item->IsValid("3")) {
-        if (item->IsValid("2")) return {1027, 1028, 1032};
-        return {1027, 1032};
-    }
-    return {1027, 1028};
 }
 
 SettingsDescription DescribeSettings(bool showReadStatus) {

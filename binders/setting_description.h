@@ -4,16 +4,17 @@
 // its range, a text with its longest length, flags, a date, a time, an action). A front end
 // without the window (varnelctl, and through it the web console) draws the same inputs from it.
 //
-// It is made from what the window is made of: the dialog templates (texts, places, radio
-// groups), the string tables (lists, titles), the model's tables (model-dependent lists) and
-// the real binders of each row, built over stand-in controls and driven input by input to learn
-// which setting text each choice makes. Nothing here sends a command: it reads the current
-// model's items and capability words as identification left them.
+// It is made from what the window is made of: the pages' row tables (binders/page_rows.h), the
+// dialog templates (texts, places, radio groups), the string tables (lists, titles), the model's
+// tables (model-dependent lists) and the real binders of each row, built over stand-in controls
+// and driven input by input to learn which setting text each choice makes. Nothing here sends a
+// command: it reads the current model's items and capability words as identification left them.
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "binders/page_rows.h"
 #include "definitions/operators.h"
 
 namespace varnel {
@@ -104,17 +105,14 @@ struct SettingsDescription {
     const SettingDescription* Find(const CString& key) const;
 };
 
-// The window's pages: ids, templates and tab titles (the titles in the language in force).
+// The window's pages (SettingPageTable()): ids, templates and tab titles (the titles in the
+// language in force).
 std::vector<PageDescription> SettingPages();
 
 // The description for the current model as the window would show it after reading the UPS
 // (after every page's own model step). showReadStatus: the model's status query is offered.
 // Without a current model every row is described, disabled, as the disconnected window shows it.
 SettingsDescription DescribeSettings(bool showReadStatus);
-
-// The radios of the AC input sensitivity row for the model's item: what the item accepts of
-// Normal, Low and High (their control ids).
-std::vector<int> SensitivityRadios(CUPSModel* model);
 
 // The longest raw command the Send Command page and varnelctl send, in characters.
 inline constexpr size_t kMaxRawCommandCharacters = 15;

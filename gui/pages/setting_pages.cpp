@@ -21,10 +21,9 @@ CUpsTabBase* MakePage(QWidget* parent) {
 
 const std::vector<SettingPageFactory>& SettingPageFactories() {
     static const std::vector<SettingPageFactory> factories = {
-        MakePage<CUpsBasicSettingDlg>,      MakePage<CUpsStartupSettingDlg>,
-        MakePage<CUpsDryContactSettingDlg>, MakePage<CUpsOutputConcentSettingDlg>,
-        MakePage<CUpsIOSettingDlg>,         MakePage<CUpsBatterySettingDlg>,
-        MakePage<CUpsLCDSettingDlg>,        MakePage<CUpsSendCommandDlg>,
+#define VARNEL_SETTING_PAGE(id, title, dialog, rows, pageClass) MakePage<pageClass>,
+#include "binders/setting_page_list.h"
+#undef VARNEL_SETTING_PAGE
     };
     return factories;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The window's eight setting pages in their tab order, the order of SettingPages() (which gives
-// each page's id, dialog template and tab title).
+// The window's setting pages in their tab order: one factory per line of the page list
+// (binders/setting_page_list.h), the order of SettingPageTable() and SettingPages(), which give
+// each page's id, dialog template, tab title and rows.
 
 #include <vector>
 

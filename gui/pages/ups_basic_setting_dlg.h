@@ -3,11 +3,11 @@
 // time, and the "Read Status" button with its status box, hidden unless the main window shows
 // them for the models that answer a status query.
 
-#include "gui/widgets/ups_tab_base.h"
+#include "gui/pages/table_page.h"
 
 namespace varnel {
 
-class CUpsBasicSettingDlg : public CUpsTabBase {
+class CUpsBasicSettingDlg : public CUpsTablePage {
     Q_OBJECT
 
 public:
@@ -15,7 +15,8 @@ public:
 
     void Build() override;
     // Rebuilds the sensitivity row with the radios the model accepts: Normal with High when it
-    // takes "3" (and Low too when it takes "2"), otherwise Normal with Low.
+    // takes "3" (and Low too when it takes "2"), otherwise Normal with Low. The value is a
+    // radio's place in the whole group plus one, whichever radios the row has.
     void Adjust() override;
 
     // Shows or hides the "Read Status" button and the status box (Build hides them); the main
@@ -27,22 +28,8 @@ protected:
     void RegisterLayout() override;
 
 private:
-    // The sensitivity row over the given radios; the value is a radio's place in the whole
-    // group plus one, whichever radios the row has.
-    void AddSensitivityRow(const std::vector<int>& radios);
-    // Disable / Seconds / Minutes: brings the edits into range and enables the chosen unit.
-    void OnBackupMode();
     void OnReadStatus();
 
-    CString alarmText;
-    int alarmIndex = 0;
-    CString sensitivityText;
-    int sensitivityIndex = 0;
-    CString coldStartText;
-    CString backupText;
-    int backupMode = 0;
-    int backupSeconds = 10;
-    int backupMinutes = 1;
     CString statusText;
 };
 

@@ -3,11 +3,11 @@
 // level, the UPS and battery installation dates, the number of additional batteries and the
 // battery management system. "Reset" sets the battery life counter to zero at once.
 
-#include "gui/widgets/ups_tab_base.h"
+#include "gui/pages/table_page.h"
 
 namespace varnel {
 
-class CUpsBatterySettingDlg : public CUpsTabBase {
+class CUpsBatterySettingDlg : public CUpsTablePage {
     Q_OBJECT
 
 public:
@@ -20,22 +20,7 @@ public:
     void ResetBatteryCounter();
 
 protected:
-    void DoDataExchange(DataExchange& dx) override;
     void RegisterLayout() override;
-
-private:
-    COleDateTime today;
-    CString batteryCounterText;
-    CString upsCounterText;
-    CString lowBatteryText;
-    CString upsInstalledText;
-    CString batteryInstalledText;
-    CString batteryUnitsText;
-    CString bmsText;
-    int lowBattery = 0;
-    int batteryUnits = 0;
-    COleDateTime upsInstalled;
-    COleDateTime batteryInstalled;
 };
 
 }  // namespace varnel

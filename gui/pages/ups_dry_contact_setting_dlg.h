@@ -5,11 +5,11 @@
 
 #include <array>
 
-#include "gui/widgets/ups_tab_base.h"
+#include "gui/pages/table_page.h"
 
 namespace varnel {
 
-class CUpsDryContactSettingDlg : public CUpsTabBase {
+class CUpsDryContactSettingDlg : public CUpsTablePage {
     Q_OBJECT
 
 public:
@@ -18,24 +18,7 @@ public:
     void Build() override;
 
 protected:
-    void DoDataExchange(DataExchange& dx) override;
     void RegisterLayout() override;
-
-private:
-    CString bsDelayText;
-    CString buDelayText;
-    CString bsValidText;
-    CString bsTimeText;
-    CString remoteLogicText;
-    CString contactLogicText;
-    std::array<CString, 3> signalTexts;
-    // The BS delay in its edit; the spin's top step 9001 shows 9999, the value that disables it.
-    int bsDelay = 0;
-    // The BU delay as typed: "0.1" to "0.9" are delays too, so it is never read as an integer.
-    CString buDelay;
-    int bsTimeIndex = 0;
-    int remoteLogicIndex = 0;
-    std::array<int, 3> signalIndexes{};
 };
 
 }  // namespace varnel

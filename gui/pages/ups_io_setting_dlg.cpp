@@ -17,9 +17,6 @@
 namespace varnel {
 namespace {
 
-// The plug combobox starts at "20A".
-constexpr int kPlugStartIndex = 1;
-
 // A combobox row whose entries depend on the model: its list may lack the UPS's value or offer
 // nothing at all. While no entry is chosen the row makes no setting text, and then it is neither
 // checked nor written: it never holds back the page's other rows and never sends a value the
@@ -121,134 +118,93 @@ private:
 
 }  // namespace
 
-CUpsIOSettingDlg::CUpsIOSettingDlg(QWidget* parent) : CUpsTabBase(kIddInOut, parent) {}
+CUpsIOSettingDlg::CUpsIOSettingDlg(QWidget* parent) : CUpsTablePage(kIddInOut, parent) {}
 
 CUpsIOSettingDlg::~CUpsIOSettingDlg() {
-    if (tenthsTarget == &outputVoltageText) tenthsTarget = nullptr;
-    if (skippedListTarget == &outputVoltageIndex) skippedListTarget = nullptr;
+    RowValues& voltage = Values(Row("OUT"));
+    if (tenthsTarget == &voltage.text) tenthsTarget = nullptr;
+    if (skippedListTarget == &voltage.index) skippedListTarget = nullptr;
+}
+
+void CUpsIOSettingDlg::AddModelRow(const PageRow& row, RowValues& v) {
+    CUPSModel* model = forModel ? CurrentModel() : nullptr;
+    const int combo = row.controls.front();
+    if (row.source == RowSource::kOutputVoltages) {
+        // In tenths of a volt every supported entry stands for the whole range; the combobox
+        // only names the voltage class then, since the page never writes that setting. Before
+        // Adjust (not connected) every voltage, and no decimal mode.
+        const bool tenths = forModel && DecimalOutputVoltageMode();
+        const ModelChoices choices = OutputVoltageChoices(model, tenths);
+        if (forModel) FillCombo(combo, choices.texts);
+        CHFSModelChoiceBuilder<CHFSNumeric<int>> builder(
+            row.key,
+            std::make_unique<CThruNumericFormatString>(&v.text, tenths ? "%.1fV" : "%dV"),
+            Control(combo), v.index, choices.values);
+        GetHFSs().Add(builder);
+        if (tenths) {
+            tenthsTarget = &v.text;
+            skippedListTarget = &v.index;
+        }
+        return;
+    }
+    if (!forModel) {
+        // The frequency ranges depend on the model: none before Adjust.
+        CHFSModelChoiceBuilder<CHFSNumList<int>> builder(
+            row.key, std::make_unique<CThruString>(&v.text), Control(combo), v.index, "",
+            &frequencyNote);
+        GetHFSs().Add(builder);
+        return;
+    }
+    // Each entry writes the value its own table entry shows, whichever entries the model lacks
+    // before it ("50Hz" is "2" even as the first entry).
+    const ModelChoices choices = FrequencyRangeChoices(model);
+    FillCombo(combo, choices.texts);
+    CHFSModelChoiceBuilder<CHFSNumeric<int>> builder(
+        row.key, std::make_unique<CThruTableString>(&v.text, choices.table), Control(combo),
+        v.index, choices.values, &frequencyNote);
+    GetHFSs().Add(builder);
+}
+
+void CUpsIOSettingDlg::FillCombo(int id, const std::vector<CString>& texts) {
+    auto* combo = DlgItem<QComboBox>(id);
+    combo->clear();
+    for (const auto& text : texts) combo->addItem(QString::fromStdString(text));
 }
 
 void CUpsIOSettingDlg::Build() {
-    CHFSs& rows = GetHFSs();
     // Not connected: no decimal output-voltage mode.
     tenthsTarget = nullptr;
     skippedListTarget = nullptr;
-
-    const ModelChoices allVoltages = OutputVoltageChoices(nullptr, false);
-    CHFSModelChoiceBuilder<CHFSNumeric<int>> voltageRow(
-        "OUT", std::make_unique<CThruNumericFormatString>(&outputVoltageText, "%dV"), Control(1029),
-        outputVoltageIndex, allVoltages.values);
-    rows.Add(voltageRow);
-    // The frequency ranges depend on the model: none before Adjust.
-    CHFSModelChoiceBuilder<CHFSNumList<int>> rangeRow(
-        "FS", std::make_unique<CThruString>(&frequencyText), Control(1096), frequencyIndex, "",
-        &frequencyNote);
-    rows.Add(rangeRow);
-    CHFSCheckBuilder ecoRow("ECO", std::make_unique<CThruString>(&ecoText), Controls({1103}),
-                            false);
-    rows.Add(ecoRow);
-    CHFSBuilderDDXTemplate<CHFSNumList<int>> plugRow(
-        "PLG", std::make_unique<CThruString>(&plugText), Controls({1030}),
-        std::make_unique<CThruListInt>(&plugIndex, kPlugValues));
-    rows.Add(plugRow);
-    CHFSBuilderDDXTemplate<CHFSNumList<int>> transferRow(
-        "TSS", std::make_unique<CThruString>(&transferText), Controls({1116, 1117}),
-        std::make_unique<CThruBiasInt>(&transferIndex, "%d", 1));
-    rows.Add(transferRow);
-    CHFSBuilderDDXTemplate<CHFSNumeric<int>> momentaryLossRow(
-        "MLT",
-        std::make_unique<CThruNumericFormatString>(&momentaryLossText,
-                                                   LoadString(kIdsSecondsFormat)),
-        Controls({1101, 1102}), std::make_unique<CThruBiasInt>(&momentaryLoss, kMomentaryLossRange.format, 0));
-    rows.Add(momentaryLossRow);
-    CHFSBuilderDDXTemplate<CHFSNumList<int>> powerSwitchRow(
-        "PSWSD", std::make_unique<CThruString>(&powerSwitchText), Controls({1031}),
-        std::make_unique<CThruBiasInt>(&powerSwitchIndex, "%d", 0));
-    rows.Add(powerSwitchRow);
-
-    rows.Enable(false);
+    forModel = false;
+    BuildRows();
     AddToolTips({{1029, kIdsTipOutputVoltage},
                  {1096, kIdsTipFrequencyRange},
                  {1030, kIdsTipInputPlug},
                  {1101, kIdsTipMomentaryLoss},
                  {1031, kIdsTipPowerSwitchMode}});
-
-    for (CString* text : {&outputVoltageText, &frequencyText, &frequencyNote, &ecoText, &plugText,
-                          &transferText, &momentaryLossText, &powerSwitchText})
-        text->clear();
-    auto* voltages = DlgItem<QComboBox>(1029);
-    voltages->clear();
-    for (const auto& text : allVoltages.texts) voltages->addItem(QString::fromStdString(text));
-    outputVoltageIndex = 0;
-    DlgItem<QComboBox>(1096)->clear();
-    frequencyIndex = 0;
-    FillComboFromList(1030, kIdsTypePLG);
-    plugIndex = kPlugStartIndex;
-    FillComboFromList(1031, kIdsTypePSWSD);
-    powerSwitchIndex = 0;
-    momentaryLoss = 0;
-    DlgItem<SpinButton>(1102)->SetRange(kMomentaryLossRange.lower, kMomentaryLossRange.upper);
-    DlgItem<SpinButton>(1102)->SetPos(0);
-    transferIndex = 0;
-
+    frequencyNote.clear();
+    FillCombo(Row("OUT").controls.front(), OutputVoltageChoices(nullptr, false).texts);
+    FillCombo(Row("FS").controls.front(), {});
     AttachLayout();
     UpdateData(false);
 }
 
 void CUpsIOSettingDlg::Adjust() {
-    CHFSs& rows = GetHFSs();
-    CUPSModel* model = CurrentModel();
     tenthsTarget = nullptr;
     skippedListTarget = nullptr;
-    const bool tenths = DecimalOutputVoltageMode();
-
-    // The output voltages of the model. In tenths of a volt every supported entry stands for the
-    // whole range; the combobox only names the voltage class then, since the page never writes
-    // that setting.
-    const ModelChoices voltageChoices = OutputVoltageChoices(model, tenths);
-    auto* voltages = DlgItem<QComboBox>(1029);
-    voltages->clear();
-    for (const auto& text : voltageChoices.texts) voltages->addItem(QString::fromStdString(text));
-    CHFSModelChoiceBuilder<CHFSNumeric<int>> voltageRow(
-        "OUT",
-        std::make_unique<CThruNumericFormatString>(&outputVoltageText, tenths ? "%.1fV" : "%dV"),
-        Control(1029), outputVoltageIndex, voltageChoices.values);
-    rows.Add(voltageRow);
-    if (tenths) {
-        tenthsTarget = &outputVoltageText;
-        skippedListTarget = &outputVoltageIndex;
+    forModel = true;
+    for (const char* key : {"OUT", "FS"}) {
+        const PageRow& row = Row(key);
+        AddModelRow(row, Values(row));
     }
-
-    // The frequency ranges of the model. Each entry writes the value its own table entry shows,
-    // whichever entries the model lacks before it ("50Hz" is "2" even as the first entry).
-    const ModelChoices rangeChoices = FrequencyRangeChoices(model);
-    auto* ranges = DlgItem<QComboBox>(1096);
-    ranges->clear();
-    for (const auto& text : rangeChoices.texts) ranges->addItem(QString::fromStdString(text));
-    CHFSModelChoiceBuilder<CHFSNumeric<int>> rangeRow(
-        "FS", std::make_unique<CThruTableString>(&frequencyText, rangeChoices.table),
-        Control(1096), frequencyIndex, rangeChoices.values, &frequencyNote);
-    rows.Add(rangeRow);
-
-    rows.Enable(true);
+    forModel = false;
+    GetHFSs().Enable(true);
     UpdateData(false);
 }
 
 void CUpsIOSettingDlg::DoDataExchange(DataExchange& dx) {
-    dx.Text(1023, outputVoltageText);
-    dx.ComboIndex(1029, outputVoltageIndex);
-    dx.Text(1085, frequencyText);
+    CUpsTablePage::DoDataExchange(dx);
     if (!dx.Saving()) DlgItem(1085)->setToolTip(QString::fromStdString(frequencyNote));
-    dx.ComboIndex(1096, frequencyIndex);
-    dx.Text(1088, ecoText);
-    dx.Text(1094, plugText);
-    dx.ComboIndex(1030, plugIndex);
-    dx.Text(1097, transferText);
-    dx.RadioIndex(1116, transferIndex, 0, 1);
-    dx.Text(1100, momentaryLossText);
-    dx.Int(1101, momentaryLoss);
-    dx.Text(1095, powerSwitchText);
-    dx.ComboIndex(1031, powerSwitchIndex);
 }
 
 void CUpsIOSettingDlg::RegisterLayout() {

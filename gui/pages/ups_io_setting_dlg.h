@@ -4,11 +4,11 @@
 // Which output voltages and frequency ranges the page offers depends on the model, so Adjust
 // rebuilds those two rows for every model.
 
-#include "gui/widgets/ups_tab_base.h"
+#include "gui/pages/table_page.h"
 
 namespace varnel {
 
-class CUpsIOSettingDlg : public CUpsTabBase {
+class CUpsIOSettingDlg : public CUpsTablePage {
     Q_OBJECT
 
 public:
@@ -21,26 +21,20 @@ public:
     void Adjust() override;
 
 protected:
+    // The output voltage and the frequency range, for the current model (none before Adjust).
+    void AddModelRow(const PageRow& row, RowValues& values) override;
     void DoDataExchange(DataExchange& dx) override;
     void RegisterLayout() override;
 
 private:
-    CString outputVoltageText;
-    CString frequencyText;
+    // Empties the combobox and gives it these entries.
+    void FillCombo(int id, const std::vector<CString>& texts);
+
+    // AddModelRow makes the current model's lists (in Adjust), not the lists of no model.
+    bool forModel = false;
     // The tooltip of the frequency range's value box: the UPS's value when the model's list does
     // not offer it, else empty.
     CString frequencyNote;
-    CString ecoText;
-    CString plugText;
-    CString transferText;
-    CString momentaryLossText;
-    CString powerSwitchText;
-    int outputVoltageIndex = 0;
-    int frequencyIndex = 0;
-    int plugIndex = 0;
-    int transferIndex = 0;
-    int momentaryLoss = 0;
-    int powerSwitchIndex = 0;
 };
 
 }  // namespace varnel

@@ -4,7 +4,6 @@
 
 #include "base/notifier.h"
 #include "binders/hfs_builders.h"
-#include "items/fs_memo.h"
 #include "items/function_set.h"
 #include "model/current_model.h"
 #include "model/ups_model.h"
@@ -12,7 +11,7 @@
 
 namespace varnel {
 
-CUpsLCDSettingDlg::CUpsLCDSettingDlg(QWidget* parent) : CUpsTabBase(kIddLcdOther, parent) {
+CUpsLCDSettingDlg::CUpsLCDSettingDlg(QWidget* parent) : CUpsTablePage(kIddLcdOther, parent) {
     connect(DlgItem<QPushButton>(1115), &QPushButton::clicked, this,
             &CUpsLCDSettingDlg::OnSynchronize);
     connect(DlgItem<QPushButton>(1116), &QPushButton::clicked, this,
@@ -20,49 +19,11 @@ CUpsLCDSettingDlg::CUpsLCDSettingDlg(QWidget* parent) : CUpsTabBase(kIddLcdOther
 }
 
 void CUpsLCDSettingDlg::Build() {
-    CHFSs& rows = GetHFSs();
-    auto listRow = [&](const char* key, CString& text, int& index, int combo) {
-        CHFSBuilderDDXTemplate<CHFSNumList<int>> builder(
-            key, std::make_unique<CThruString>(&text), Controls({combo}),
-            std::make_unique<CThruBiasInt>(&index, "%d", 0));
-        rows.Add(builder);
-    };
-    listRow("LS", languageText, languageIndex, 1109);
-    listRow("LAO", autoOffText, autoOffIndex, 1111);
-    CHFSMemoBuilder memoRow("MemRMemW", std::make_unique<CThruString>(&memoText), Controls({1113}),
-                            memo);
-    rows.Add(memoRow);
-    CHFSBuilderTemplate<CHFSRTCCmd> clock("RRTCWR", std::make_unique<CThruRTCString>(&calendarText),
-                                          Controls({1115}));
-    rows.Add(clock);
-    CHFSBuilderTemplate<CHFSCmd> log("DLOG", std::make_unique<CThruString>(&logText),
-                                     Controls({1116}));
-    rows.Add(log);
-
-    rows.Enable(false);
+    // A memo of a UPS connected before must not stay in the edit: the rows start cleared.
+    BuildRows();
     AddToolTips({{1113, kIdsTipMemo}});
-
-    // A memo of a UPS connected before must not stay in the edit.
-    for (CString* text : {&languageText, &autoOffText, &memoText, &memo, &calendarText, &logText})
-        text->clear();
-    FillComboFromList(1109, kIdsTypeLS);
-    FillComboFromList(1111, kIdsTypeLAO);
-    languageIndex = 0;
-    autoOffIndex = 0;
-
     AttachLayout();
     UpdateData(false);
-}
-
-void CUpsLCDSettingDlg::DoDataExchange(DataExchange& dx) {
-    dx.Text(1108, languageText);
-    dx.ComboIndex(1109, languageIndex, 0, 1);
-    dx.Text(1110, autoOffText);
-    dx.ComboIndex(1111, autoOffIndex, 0, 2);
-    dx.Text(1112, memoText);
-    dx.Text(1113, memo, static_cast<int>(CFSMemo::kLength));
-    dx.Text(1080, calendarText);
-    dx.Text(1085, logText);
 }
 
 void CUpsLCDSettingDlg::RegisterLayout() {
@@ -95,7 +56,7 @@ void CUpsLCDSettingDlg::OnSynchronize() {
 }
 
 void CUpsLCDSettingDlg::OnResetLog() {
-    if (TheNotifier().AskOkCancel(LoadString(kIdsConfirmLogReset), {}) != Answer::Ok) return;
+    if (TheNotifier().AskOkCancel(LoadString(Row("DLOG").confirm), {}) != Answer::Ok) return;
     try {
         CFunctionSet* item = GetHFSs().FindFS("DLOG");
         if (!item) return;

@@ -2,11 +2,11 @@
 // The LCD, Other page (template 137): display language and auto-off time, the memo, the UPS
 // clock with "Synchronize with PC" and the internal log's size with "Reset All Log Data".
 
-#include "gui/widgets/ups_tab_base.h"
+#include "gui/pages/table_page.h"
 
 namespace varnel {
 
-class CUpsLCDSettingDlg : public CUpsTabBase {
+class CUpsLCDSettingDlg : public CUpsTablePage {
     Q_OBJECT
 
 public:
@@ -15,7 +15,6 @@ public:
     void Build() override;
 
 protected:
-    void DoDataExchange(DataExchange& dx) override;
     void RegisterLayout() override;
 
 private:
@@ -25,15 +24,6 @@ private:
     void OnResetLog();
     // Reads the item again from the UPS and refreshes the page.
     void ReadBack(CFunctionSet* item);
-
-    CString languageText;
-    int languageIndex = 0;
-    CString autoOffText;
-    int autoOffIndex = 0;
-    CString memoText;  // the current-value box
-    CString memo;      // the edit
-    CString calendarText;
-    CString logText;
 };
 
 }  // namespace varnel

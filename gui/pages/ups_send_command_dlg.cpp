@@ -10,13 +10,14 @@
 
 namespace varnel {
 
-CUpsSendCommandDlg::CUpsSendCommandDlg(QWidget* parent) : CUpsTabBase(kIddSendCommand, parent) {
+CUpsSendCommandDlg::CUpsSendCommandDlg(QWidget* parent)
+    : CUpsTablePage(kIddSendCommand, parent) {
     connect(DlgItem<QPushButton>(1055), &QPushButton::clicked, this, &CUpsSendCommandDlg::OnSend);
 }
 
 void CUpsSendCommandDlg::Build() {
+    BuildRows();
     AddToolTips({});
-    GetHFSs().Enable(false);
     DlgItem(1056)->setEnabled(false);
     DlgItem(1055)->setEnabled(false);
     command.clear();
@@ -48,7 +49,7 @@ void CUpsSendCommandDlg::RegisterLayout() {
 void CUpsSendCommandDlg::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!enter || (event->modifiers() & ~Qt::KeypadModifier))
-        return CUpsTabBase::keyPressEvent(event);
+        return CUpsTablePage::keyPressEvent(event);
     event->accept();
     if (DlgItem(1055)->isEnabled()) OnSend();
 }

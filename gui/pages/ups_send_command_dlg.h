@@ -2,11 +2,11 @@
 // The Send Command page (template 134): sends a command typed by the operator to the UPS and
 // shows the raw response. Enter sends as "Send" does; it never closes anything.
 
-#include "gui/widgets/ups_tab_base.h"
+#include "gui/pages/table_page.h"
 
 namespace varnel {
 
-class CUpsSendCommandDlg : public CUpsTabBase {
+class CUpsSendCommandDlg : public CUpsTablePage {
     Q_OBJECT
 
 public:

@@ -2,33 +2,20 @@
 // The Boot page (template 130): start-up and four-weekly self tests, reboot delay and battery
 // level, DC start, auto reboot and its mode.
 
-#include "gui/widgets/ups_tab_base.h"
+#include "gui/pages/table_page.h"
 
 namespace varnel {
 
-class CUpsStartupSettingDlg : public CUpsTabBase {
+class CUpsStartupSettingDlg : public CUpsTablePage {
     Q_OBJECT
 
 public:
-    explicit CUpsStartupSettingDlg(QWidget* parent = nullptr) : CUpsTabBase(kIddBoot, parent) {}
+    explicit CUpsStartupSettingDlg(QWidget* parent = nullptr) : CUpsTablePage(kIddBoot, parent) {}
 
     void Build() override;
 
 protected:
-    void DoDataExchange(DataExchange& dx) override;
     void RegisterLayout() override;
-
-private:
-    CString selfTestText;
-    CString rebootDelayText;
-    CString rebootBatteryText;
-    CString fourWeeklyText;
-    CString autoRebootText;
-    CString dcStartText;
-    CString rebootModeText;
-    int rebootDelay = 0;
-    int rebootBattery = 0;
-    int rebootModeIndex = 0;
 };
 
 }  // namespace varnel
