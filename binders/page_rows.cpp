@@ -53,33 +53,29 @@ PageRow Check(CString key, std::vector<int> controls, int valueBox, bool invert)
 
 PageRow Number(CString key, std::vector<int> editAndSpin, int valueBox, NumberRange range,
                Shown shown, const char* beyond) {
-    PageRow row = Input(RowKind::kNumber, std::move(key), std::move(editAndSpin), valueBox);
-    row.shown = shown;
+    PageRow row = Input(RowKind::kNumber, std::move(key), std::move(editAndSpin), valueBox, shown);
     row.range = range;
     row.beyond = beyond;
     return row;
 }
 
 PageRow BuDelay(CString key, std::vector<int> editAndSpin, int valueBox, NumberRange range) {
-    PageRow row = Input(RowKind::kBuDelay, std::move(key), std::move(editAndSpin), valueBox);
-    row.shown = Shown::Tenfold();
+    PageRow row = Input(RowKind::kBuDelay, std::move(key), std::move(editAndSpin), valueBox,
+                        Shown::Tenfold());
     row.range = range;
     return row;
 }
 
 PageRow Time(CString key, std::vector<int> controls, int valueBox, Shown shown, TimeSpins spins,
              bool fourDigits) {
-    PageRow row = Input(RowKind::kTime, std::move(key), std::move(controls), valueBox);
-    row.shown = shown;
+    PageRow row = Input(RowKind::kTime, std::move(key), std::move(controls), valueBox, shown);
     row.spins = spins;
     row.fourDigits = fourDigits;
     return row;
 }
 
-PageRow Alarm(CString key, CString secondKey, std::vector<int> radios, int valueBox,
-              Shown shown) {
-    PageRow row = Input(RowKind::kAlarm, std::move(key), std::move(radios), valueBox);
-    row.shown = shown;
+PageRow Alarm(CString key, CString secondKey, std::vector<int> radios, int valueBox, Shown shown) {
+    PageRow row = Input(RowKind::kAlarm, std::move(key), std::move(radios), valueBox, shown);
     row.secondKey = std::move(secondKey);
     return row;
 }
@@ -111,8 +107,10 @@ namespace {
 
 using namespace rows;
 
-// The delays of the load segments: seconds up to 54 and minutes up to 30 on their spins.
+// The delays of the load segments: seconds up to 54 and minutes up to 30 on their spins; an
+// unset delay shows "Not set".
 constexpr TimeSpins kDelaySpins{1, 54, 1, 30, 1, 1};
+constexpr Shown kDelayShown = Shown::Minutes(kIdsNotSet);
 
 // clang-format off
 const PageRows kBasicRows = {
@@ -152,12 +150,12 @@ const PageRows kDryContactRows = {
 
 // Each delay: Disable, Seconds, Minutes, the seconds edit and spin, the minutes edit and spin.
 const PageRows kLoadSegmentRows = {
-    Time("OAD", {1045, 1046, 1051, 1021, 1064, 1053, 1039}, 1043, Shown::Minutes(kIdsNotSet), kDelaySpins),
-    Time("OFA", {1054, 1055, 1056, 1022, 1065, 1057, 1040}, 1044, Shown::Minutes(kIdsNotSet), kDelaySpins),
-    Time("OBD", {1058, 1059, 1060, 1023, 1066, 1061, 1041}, 1047, Shown::Minutes(kIdsNotSet), kDelaySpins),
-    Time("OFB", {1062, 1063, 1068, 1024, 1067, 1069, 1042}, 1070, Shown::Minutes(kIdsNotSet), kDelaySpins),
-    Time("OCD", {1072, 1073, 1075, 1025, 1074, 1076, 1048}, 1049, Shown::Minutes(kIdsNotSet), kDelaySpins),
-    Time("OFC", {1077, 1078, 1080, 1026, 1079, 1081, 1052}, 1082, Shown::Minutes(kIdsNotSet), kDelaySpins),
+    Time("OAD", {1045, 1046, 1051, 1021, 1064, 1053, 1039}, 1043, kDelayShown, kDelaySpins),
+    Time("OFA", {1054, 1055, 1056, 1022, 1065, 1057, 1040}, 1044, kDelayShown, kDelaySpins),
+    Time("OBD", {1058, 1059, 1060, 1023, 1066, 1061, 1041}, 1047, kDelayShown, kDelaySpins),
+    Time("OFB", {1062, 1063, 1068, 1024, 1067, 1069, 1042}, 1070, kDelayShown, kDelaySpins),
+    Time("OCD", {1072, 1073, 1075, 1025, 1074, 1076, 1048}, 1049, kDelayShown, kDelaySpins),
+    Time("OFC", {1077, 1078, 1080, 1026, 1079, 1081, 1052}, 1082, kDelayShown, kDelaySpins),
 };
 
 const PageRows kInOutRows = {
@@ -296,9 +294,8 @@ std::unique_ptr<CHFSBuilder> MakeRowBuilder(const PageRow& row, std::vector<ICon
                                                         std::move(controls), v.mode, v.seconds,
                                                         v.minutes, row.fourDigits);
         case RowKind::kAlarm:
-            return std::make_unique<CHFSBuzzerBuilder>(key, std::move(display),
-                                                       std::move(controls), row.secondKey,
-                                                       v.index);
+            return std::make_unique<CHFSBuzzerBuilder>(key, std::move(display), std::move(controls),
+                                                       row.secondKey, v.index);
         case RowKind::kFlags:
             return std::make_unique<CHFS4CheckBuilder>(key, std::move(display),
                                                        std::move(controls));

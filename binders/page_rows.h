@@ -78,12 +78,13 @@ struct TimeSpins {
     int seconds, minutes;  // the edits' start values
 };
 
+// One row of a page's table.
 struct PageRow {
     CString key;  // the setting's key; a page command's name
     RowKind kind = RowKind::kCheck;
     std::vector<int> controls;  // the row's inputs, in the order its binder takes them
     int valueBox = 0;           // the current-value box, 0 for none
-    Shown shown;
+    Shown shown;                // how the current-value box shows the value
     RowSource source = RowSource::kFixed;
     // A choice: the string-table list of a combobox, its setting texts (";"-separated, null:
     // the index plus `bias`), the entry a cleared page shows, and whether the exchange fails
@@ -93,7 +94,7 @@ struct PageRow {
     int bias = 0;
     int start = 0;
     bool required = false;
-    bool invert = false;        // a check box: "1" is the unchecked state
+    bool invert = false;               // a check box: "1" is the unchecked state
     NumberRange range{0, 0, nullptr};  // a number, the BU delay
     const char* beyond = nullptr;      // a number: the setting text of the spin's step past
                                        // the range's top
@@ -118,8 +119,7 @@ PageRow Number(CString key, std::vector<int> editAndSpin, int valueBox, NumberRa
 PageRow BuDelay(CString key, std::vector<int> editAndSpin, int valueBox, NumberRange range);
 PageRow Time(CString key, std::vector<int> controls, int valueBox, Shown shown, TimeSpins spins,
              bool fourDigits = false);
-PageRow Alarm(CString key, CString secondKey, std::vector<int> radios, int valueBox,
-              Shown shown);
+PageRow Alarm(CString key, CString secondKey, std::vector<int> radios, int valueBox, Shown shown);
 // A row of another kind whose binder needs nothing more (flags, date, memo).
 PageRow Input(RowKind kind, CString key, std::vector<int> controls, int valueBox,
               Shown shown = Shown::Text());

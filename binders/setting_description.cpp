@@ -380,7 +380,8 @@ void Describer::Alarm(StandInPage& page, const PageRow& row, CHFSBase& binder, R
     for (int radio : row.controls) {
         v.index = page.RadioIndex(radio);
         const CString code = binder.GetUIValue();
-        InputOption option{code.substr(0, 1), page.Text(radio), true, {{row.key, code.substr(0, 1)}}};
+        InputOption option{
+            code.substr(0, 1), page.Text(radio), true, {{row.key, code.substr(0, 1)}}};
         if (v.index != CHFSBuzzer::kOffAnytime)
             option.sets.push_back({row.secondKey, code.substr(1, 1)});
         d.input.options.push_back(option);

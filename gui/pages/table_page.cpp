@@ -12,17 +12,15 @@
 namespace varnel {
 
 CUpsTablePage::CUpsTablePage(int templateId, QWidget* parent)
-    : CUpsTabBase(templateId, parent),
-      page(FindSettingPage(templateId)),
-      values(page.rows.size()) {
+    : CUpsTabBase(templateId, parent), page(FindSettingPage(templateId)), values(page.rows.size()) {
     for (const PageRow& row : page.rows) {
         if (row.kind == RowKind::kDate) {
             const LocalTime now = Wall().Now();
             today = COleDateTime(now.year, now.month, now.day);
         }
         if (row.kind != RowKind::kTime) continue;
-        for (size_t i : {CHFSMinutes::kDisableRadio, CHFSMinutes::kSecondsRadio,
-                         CHFSMinutes::kMinutesRadio})
+        for (size_t i :
+             {CHFSMinutes::kDisableRadio, CHFSMinutes::kSecondsRadio, CHFSMinutes::kMinutesRadio})
             connect(DlgItem<QAbstractButton>(row.controls[i]), &QAbstractButton::clicked, this,
                     [this, key = row.key] { OnTimeModeClicked(key); });
     }
