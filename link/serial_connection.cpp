@@ -85,14 +85,16 @@ bool CUPS_SerialConnection::OpenPort(const std::string& path, unsigned long baud
 
 LinkResult CUPS_SerialConnection::Connect() { return CSerialPortSearch(*this).Run(PortsToProbe()); }
 
+bool CUPS_SerialConnection::NextQueuedByte(unsigned char& byte) {
+    int queued = port_->QueuedBytes();
+    if (queued < 0) lost_ = true;
+    return queued > 0 && port_->ReadByte(byte) == 1;
+}
+
 size_t CUPS_SerialConnection::ReadQueued(std::string& buffer, size_t limit, bool& lineEnd) {
     size_t stored = 0;
-    while (stored < limit) {
-        int queued = port_->QueuedBytes();
-        if (queued < 0) lost_ = true;
-        if (queued <= 0) break;
-        unsigned char byte = 0;
-        if (port_->ReadByte(byte) != 1) break;
+    unsigned char byte = 0;
+    while (stored < limit && NextQueuedByte(byte)) {
         lineEnd = byte == '\r';
         if (lineEnd) continue;
         buffer.push_back(static_cast<char>(byte));
@@ -103,12 +105,8 @@ size_t CUPS_SerialConnection::ReadQueued(std::string& buffer, size_t limit, bool
 
 size_t CUPS_SerialConnection::ReadAnswer(std::string& answer, size_t limit, bool& ended) {
     size_t stored = 0;
-    while (stored < limit) {
-        int queued = port_->QueuedBytes();
-        if (queued < 0) lost_ = true;
-        if (queued <= 0) break;
-        unsigned char byte = 0;
-        if (port_->ReadByte(byte) != 1) break;
+    unsigned char byte = 0;
+    while (stored < limit && NextQueuedByte(byte)) {
         if (answer.empty() && (byte == '\r' || byte == '\n')) {
             VARNEL_LOG("Serial: stale line end before the answer: %s\n",
                        VisibleText(std::string(1, static_cast<char>(byte))).c_str());

@@ -86,6 +86,9 @@ private:
     // longer tell what is queued has gone away (a USB adapter unplugged, the far end of a
     // pseudo-terminal closed): that marks the link lost.
     size_t ReadQueued(std::string& buffer, size_t limit, bool& lineEnd);
+    // Reads the next queued byte; false when none is queued (or the port has gone away, which
+    // marks the link lost).
+    bool NextQueuedByte(unsigned char& byte);
     // Moves the queued bytes of an answer into `answer` until `limit` bytes were stored,
     // nothing more is queued, or the carriage return that ends it was read (`ended` is then
     // set; what follows stays queued). Carriage returns and line feeds before the answer's

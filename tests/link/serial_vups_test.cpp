@@ -143,7 +143,7 @@ TEST_F(SerialOverVupsTest, AnswersThatArriveBadlyStillReadWhole) {
 TEST_F(SerialOverVupsTest, AFailedExchangeGives1000AndItsLateAnswerNeverAnswersTheNext) {
     const std::vector<std::vector<std::string>> faults = {
         {"--silent", "Si ?"},
-        // Arrives 150 ms after the link gave up, just when the next command's answer comes.
+        // Arrives 150 ms after the link gave up, while the next command would await its answer.
         {"--late", "Si ?", "--late-ms", "2700"},
     };
     for (const auto& fault : faults) {
