@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "base/clock.h"
+#include "base/logger.h"
 #include "base/text.h"
 #include "link/device_access.h"
 #include "link/port_discovery.h"
@@ -84,17 +86,38 @@ bool CUPS_SerialConnection::OpenPort(const std::string& path, unsigned long baud
 
 LinkResult CUPS_SerialConnection::Connect() { return CSerialPortSearch(*this).Run(PortsToProbe()); }
 
+bool CUPS_SerialConnection::NextQueuedByte(unsigned char& byte) {
+    int queued = port_->QueuedBytes();
+    if (queued < 0) lost_ = true;
+    return queued > 0 && port_->ReadByte(byte) == 1;
+}
+
 size_t CUPS_SerialConnection::ReadQueued(std::string& buffer, size_t limit, bool& lineEnd) {
     size_t stored = 0;
-    while (stored < limit) {
-        int queued = port_->QueuedBytes();
-        if (queued < 0) lost_ = true;
-        if (queued <= 0) break;
-        unsigned char byte = 0;
-        if (port_->ReadByte(byte) != 1) break;
+    unsigned char byte = 0;
+    while (stored < limit && NextQueuedByte(byte)) {
         lineEnd = byte == '\r';
         if (lineEnd) continue;
         buffer.push_back(static_cast<char>(byte));
+        ++stored;
+    }
+    return stored;
+}
+
+size_t CUPS_SerialConnection::ReadAnswer(std::string& answer, size_t limit, bool& ended) {
+    size_t stored = 0;
+    unsigned char byte = 0;
+    while (stored < limit && NextQueuedByte(byte)) {
+        if (answer.empty() && (byte == '\r' || byte == '\n')) {
+            VARNEL_LOG("Serial: stale line end before the answer: %s\n",
+                       VisibleText(std::string(1, static_cast<char>(byte))).c_str());
+            continue;
+        }
+        if (byte == '\r') {
+            ended = true;
+            break;
+        }
+        answer.push_back(static_cast<char>(byte));
         ++stored;
     }
     return stored;
@@ -116,18 +139,20 @@ LinkResult CUPS_SerialConnection::Lost() {
 LinkResult CUPS_SerialConnection::AwaitQuietLine() {
     uint32_t start = Tick().GetTickCount();
     uint32_t quietSince = unsettledSince_;
-    std::string discarded;
-    bool lineEnd = false;
     for (;;) {
-        if (ReadQueued(discarded, kMaxResponseBytes, lineEnd) > 0 || lineEnd)
+        std::string discarded;
+        bool lineEnd = false;
+        if (size_t n = ReadQueued(discarded, kMaxResponseBytes, lineEnd); n > 0 || lineEnd) {
             quietSince = Tick().GetTickCount();
+            VARNEL_LOG("Serial: %zu stale bytes read away until the line is quiet: %s\n", n,
+                       VisibleText(discarded).c_str());
+        }
         if (lost_) return Lost();
-        discarded.clear();
-        lineEnd = false;
         uint32_t now = Tick().GetTickCount();
         if (now - quietSince >= kQuietAfterFailureMs) break;
         if (now - start >= kMaxQuietWaitMs) return kLinkNoUps;
-        TheSleeper().Sleep(std::min(kPollPauseMs, kQuietAfterFailureMs - (now - quietSince)));
+        port_->AwaitInput({port_.get()}, std::min(kQuietAfterFailureMs - (now - quietSince),
+                                                  kMaxQuietWaitMs - (now - start)));
     }
     unsettled_ = false;
     return kLinkOk;
@@ -149,11 +174,9 @@ LinkResult CUPS_SerialConnection::SendCommand(const std::string& command, std::s
     }
 
     CSerialExchange exchange(*this, std::move(wire), Tick().GetTickCount());
-    for (;;) {
-        int32_t left = static_cast<int32_t>(exchange.WakeAt() - Tick().GetTickCount());
-        if (left > 0) TheSleeper().Sleep(static_cast<uint32_t>(left));
+    while (!exchange.Finished()) {
+        CSerialExchange::Await({&exchange});
         exchange.Step();
-        if (exchange.Finished()) break;
     }
     if (exchange.Result() != kLinkOk) return exchange.Result();
     response = Cp932ToUtf8(exchange.Answer());
@@ -167,15 +190,40 @@ bool CSerialExchange::Due() const {
     return static_cast<int32_t>(wakeAt_ - Tick().GetTickCount()) <= 0;
 }
 
+bool CSerialExchange::AwaitsBytes() const {
+    return stage_ == Stage::kCollecting &&
+           answer_.size() < CUPS_SerialConnection::kMaxResponseBytes;
+}
+
+void CSerialExchange::Await(const std::vector<CSerialExchange*>& exchanges) {
+    uint32_t now = Tick().GetTickCount();
+    int32_t left = INT32_MAX;
+    std::vector<SerialPort*> listening;
+    for (const CSerialExchange* e : exchanges) {
+        if (e->Finished()) continue;
+        left = std::min(left, static_cast<int32_t>(e->wakeAt_ - now));
+        if (e->AwaitsBytes()) listening.push_back(e->link_.port_.get());
+    }
+    if (left <= 0 || left == INT32_MAX) return;
+    if (listening.empty())
+        TheSleeper().Sleep(static_cast<uint32_t>(left));
+    else
+        listening.front()->AwaitInput(listening, static_cast<uint32_t>(left));
+}
+
 void CSerialExchange::Step() {
     using Link = CUPS_SerialConnection;
     if (stage_ == Stage::kDone) return;
     if (stage_ == Stage::kDraining) {
-        // Bytes still queued belong to an earlier exchange (a late or over-long answer); read
-        // them away until the line stays quiet, so they are not taken for this answer.
+        if (!Due()) return;
+        // Bytes still queued belong to an earlier exchange (a late or over-long answer, what
+        // followed an answer's line end); read them away until the line stays quiet, so they
+        // are not taken for this answer.
         std::string stale;
         bool lineEnd = false;
-        if (link_.ReadQueued(stale, Link::kMaxResponseBytes, lineEnd) > 0) {
+        if (size_t n = link_.ReadQueued(stale, Link::kMaxResponseBytes, lineEnd); n > 0) {
+            VARNEL_LOG("Serial: %zu stale bytes read away before the command: %s\n", n,
+                       VisibleText(stale).c_str());
             if (++budgetUsed_ > Link::kMaxDrainReads) return Finish(kLinkNoUps);
             wakeAt_ = Tick().GetTickCount() + Link::kDrainPauseMs;
             return;
@@ -192,27 +240,47 @@ void CSerialExchange::Step() {
         wakeAt_ = Tick().GetTickCount() + Link::kPollPauseMs;
         return;
     }
+    bool pollDue = Due();
+    if (AwaitsBytes()) {
+        size_t room = Link::kMaxResponseBytes - answer_.size();
+        if (link_.ReadAnswer(answer_, room, answerEnded_) > 0) arrivedSincePoll_ = true;
+    }
+    if (answerEnded_) return Finish(kLinkOk);
+    // Gone before the answer's line end: what came is not the answer.
+    if (link_.lost_) return Finish(kLinkLost);
+    if (pollDue) Poll();
+}
+
+void CSerialExchange::Poll() {
+    using Link = CUPS_SerialConnection;
     wakeAt_ += Link::kPollPauseMs;
     if (Due()) wakeAt_ = Tick().GetTickCount() + Link::kPollPauseMs;
-    size_t got = link_.ReadQueued(answer_, Link::kMaxResponseBytes - answer_.size(), answerEnded_);
-    if (link_.lost_) {
-        // Unplugged after the answer had reached its line end: the answer counts, the next
-        // command finds the link lost.
-        if (!answerEnded_ || answer_.empty()) return Finish(kLinkLost);
-        link_.port_->Close();
-        return Finish(kLinkOk);
-    }
-    if (answer_.empty() || got != 0) {
+    bool arrived = arrivedSincePoll_;
+    arrivedSincePoll_ = false;
+    if (answer_.empty() || arrived) {
         if (++budgetUsed_ > Link::kPollBudget) Finish(kLinkTimeout);
         return;
     }
-    // The third empty poll ends an answer that has reached its line end (or filled the buffer,
-    // whose rest is drained before the next command). An answer that pauses longer before its
-    // end is still coming: its rest would otherwise be taken for the next command's answer.
-    // Such waiting polls use the budget, and when that runs out, what came is the answer.
-    bool complete = answerEnded_ || answer_.size() >= Link::kMaxResponseBytes;
+    // The third empty poll ends an answer that has filled the buffer (its rest is drained
+    // before the next command). An answer that pauses longer before its line end is still
+    // coming: its rest would otherwise be taken for the next command's answer. Such waiting
+    // polls use the budget, and when that runs out, what came is the answer.
+    bool full = answer_.size() >= Link::kMaxResponseBytes;
     if (++emptyPolls_ < Link::kEmptyPollsThatEnd) return;
-    if (complete || ++budgetUsed_ > Link::kPollBudget) Finish(kLinkOk);
+    if (full || ++budgetUsed_ > Link::kPollBudget) Finish(kLinkOk);
+}
+
+void CSerialExchange::DropTrailingBytes() {
+    // What follows the carriage return is no part of this answer. A line feed is a line end
+    // of two bytes; anything else is noise, and more of it may be on its way: the next command
+    // then waits for the line to fall quiet first, as after an answer that did not end.
+    std::string trailing;
+    bool lineEnd = false;
+    size_t n = link_.ReadQueued(trailing, CUPS_SerialConnection::kMaxResponseBytes, lineEnd);
+    if (n == 0) return;
+    VARNEL_LOG("Serial: %zu stale bytes after the answer's line end: %s\n", n,
+               VisibleText(trailing).c_str());
+    if (trailing != "\n") link_.Unsettled(kLinkOk);
 }
 
 void CSerialExchange::Finish(LinkResult result) {
@@ -220,8 +288,10 @@ void CSerialExchange::Finish(LinkResult result) {
     result_ = result;
     if (result == kLinkLost) link_.Lost();
     if (result == kLinkTimeout) link_.Unsettled(kLinkTimeout);
+    if (result != kLinkOk) return;
+    if (answerEnded_) DropTrailingBytes();
     // The answer is text up to its first zero byte, like the buffer it would be read into.
-    if (result == kLinkOk) answer_.resize(std::strlen(answer_.c_str()));
+    answer_.resize(std::strlen(answer_.c_str()));
 }
 
 }  // namespace varnel

@@ -1,6 +1,7 @@
 #pragma once
 // The serial link: finds the UPS by asking every serial port for its "Q1" status at 2400 baud
-// and exchanges one command line at a time by polling the port's input queue.
+// and exchanges one command line at a time, reading the answer as it arrives up to its carriage
+// return.
 
 #include <memory>
 #include <string>
@@ -46,9 +47,10 @@ public:
     // port name. 0, or 901 with Probes() saying what happened at each port.
     LinkResult Connect() override;
     void Close() override;
-    // 0 with the answer (carriage returns dropped), 901 when the line would not fall silent
-    // before sending, 1000 when no complete answer came in time or the write failed, or the
-    // refusal of EncodeCommand for a command that cannot be sent (nothing is sent).
+    // 0 with the answer (up to its carriage return, which is dropped), 901 when the line would
+    // not fall silent before sending, 1000 when no complete answer came in time or the write
+    // failed, or the refusal of EncodeCommand for a command that cannot be sent (nothing is
+    // sent).
     LinkResult SendCommand(const std::string& command, std::string& response) override;
 
     // Opens and sets up one port (2400 8N1 raw, no flow control, DTR and RTS dropped). False
@@ -85,6 +87,15 @@ private:
     // longer tell what is queued has gone away (a USB adapter unplugged, the far end of a
     // pseudo-terminal closed): that marks the link lost.
     size_t ReadQueued(std::string& buffer, size_t limit, bool& lineEnd);
+    // Reads the next queued byte; false when none is queued (or the port has gone away, which
+    // marks the link lost).
+    bool NextQueuedByte(unsigned char& byte);
+    // Moves the queued bytes of an answer into `answer` until `limit` bytes were stored,
+    // nothing more is queued, or the carriage return that ends it was read (`ended` is then
+    // set; what follows stays queued). Carriage returns and line feeds before the answer's
+    // first byte are the end of an earlier line and are dropped. Marks the link lost like
+    // ReadQueued.
+    size_t ReadAnswer(std::string& answer, size_t limit, bool& ended);
     // Ends an exchange that got no complete answer: the rest of the answer may still come.
     LinkResult Unsettled(LinkResult result);
     // Waits until the line has been quiet for kQuietAfterFailureMs, reading away what comes.
@@ -100,29 +111,42 @@ private:
 };
 
 // One command's exchange on a serial link: read away what is still queued, write the command,
-// poll for the answer. It is cut into steps where it waits, so that a link runs one exchange
+// collect the answer. It is cut into steps where it waits, so that a link runs one exchange
 // to its end and the port search runs one per port side by side, by the same rules and waits.
+//
+// The answer is complete as soon as its carriage return has arrived; until then it is read
+// whenever bytes arrive. Polls on a grid from the write (write + n x 50 ms) keep the time
+// budget and end an answer that never brings its carriage return: the third poll that finds
+// nothing new ends an answer that filled the buffer, and when the budget runs out, what came is
+// the answer. A process held up past a poll's time starts the grid again from then.
 class CSerialExchange {
 public:
     // The first step (the first look at what is queued) is due at `startAt`.
     CSerialExchange(CUPS_SerialConnection& link, std::string wire, uint32_t startAt);
 
-    // Runs the step that is due. Polls keep to a grid from the write (write + n x 50 ms); a
-    // process held up past a poll's time starts the grid again from then.
+    // Waits until one of `exchanges` is due, or until bytes arrive for one that awaits its
+    // answer.
+    static void Await(const std::vector<CSerialExchange*>& exchanges);
+    // Runs the step that is due, and reads what has arrived of the answer.
     void Step();
     bool Finished() const { return stage_ == Stage::kDone; }
     uint32_t WakeAt() const { return wakeAt_; }
     bool Due() const;
-    // Once finished: 0 with the answer (carriage returns dropped, text up to its first zero
-    // byte); 901 when the line would not fall silent before the write; 902 when the port went
-    // away (the link is then lost); 1000 when the write failed or no complete answer came in
-    // time (the link is then unsettled).
+    // Once finished: 0 with the answer (text up to its first zero byte); 901 when the line
+    // would not fall silent before the write; 902 when the port went away (the link is then
+    // lost); 1000 when the write failed or no complete answer came in time (the link is then
+    // unsettled).
     LinkResult Result() const { return result_; }
     const std::string& Answer() const { return answer_; }
 
 private:
     enum class Stage { kDraining, kCollecting, kDone };
+    // True while the answer is awaited and has room: arriving bytes wake the exchange.
+    bool AwaitsBytes() const;
+    void Poll();
     void Finish(LinkResult result);
+    // Reads away what already follows the answer's carriage return.
+    void DropTrailingBytes();
 
     CUPS_SerialConnection& link_;
     std::string wire_;
@@ -131,6 +155,7 @@ private:
     int budgetUsed_ = 0;  // drain reads, then polls
     int emptyPolls_ = 0;
     bool answerEnded_ = false;
+    bool arrivedSincePoll_ = false;  // answer bytes came since the last poll on the grid
     std::string answer_;
     LinkResult result_ = kLinkTimeout;
 };

@@ -1,12 +1,14 @@
 #pragma once
-// The device seam of the serial link: one serial port, opened exclusively, configured, polled
-// for queued bytes and read one byte at a time. The real implementation is termios; the tests
-// use FakeSerialPort. Everything above this interface (probing, draining, polling, the answer
-// rules) is the link's own code.
+// The device seam of the serial link: one serial port, opened exclusively, configured, asked
+// for queued bytes, waited on and read one byte at a time. The real implementation is termios;
+// the tests use FakeSerialPort. Everything above this interface (probing, draining, polling, the
+// answer rules) is the link's own code.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "link/device_lock.h"
 
@@ -39,6 +41,11 @@ public:
     virtual int QueuedBytes() = 0;
     // Reads one byte without waiting; returns 1, or 0/-1 when nothing was read.
     virtual int ReadByte(unsigned char& byte) = 0;
+    // Waits until one of `ports` (open ports of this kind, this one among them or not) has
+    // bytes queued or has gone away, or until timeoutMs has passed; returns at once when one
+    // already has. The link waits here for an answer instead of sleeping, so that it reads
+    // each byte as it arrives.
+    virtual void AwaitInput(const std::vector<SerialPort*>& ports, uint32_t timeoutMs) = 0;
     // Writes all bytes; false with LastError() set when they could not all be written in time.
     virtual bool Write(const std::string& bytes) = 0;
     // Closes the port and gives up its locks.

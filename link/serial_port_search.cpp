@@ -36,20 +36,15 @@ LinkResult CSerialPortSearch::Run(const std::vector<std::string>& paths) {
         size_t chosen = Decide();
         if (chosen != kUndecided) return Conclude(chosen);
         StartWaiting();
-        // Sleep until the earliest port is due, then serve every port that is due.
-        bool active = false;
-        int32_t left = INT32_MAX;
-        uint32_t now = Tick().GetTickCount();
-        for (const auto& c : candidates_) {
-            if (!InProgress(c)) continue;
-            active = true;
-            left = std::min(left, static_cast<int32_t>(c.exchange->WakeAt() - now));
-        }
+        // Wait until the earliest port is due or an answer arrives, then serve every port.
+        std::vector<CSerialExchange*> active;
+        for (auto& c : candidates_)
+            if (InProgress(c)) active.push_back(c.exchange.get());
         // An undecided search always has a port in progress; should none be, nothing can change.
-        if (!active) return Conclude(candidates_.size());
-        if (left > 0) TheSleeper().Sleep(static_cast<uint32_t>(left));
+        if (active.empty()) return Conclude(candidates_.size());
+        CSerialExchange::Await(active);
         for (auto& c : candidates_) {
-            if (!InProgress(c) || !c.exchange->Due()) continue;
+            if (!InProgress(c)) continue;
             c.exchange->Step();
             if (c.exchange->Finished()) Finish(c);
         }
@@ -123,6 +118,8 @@ LinkResult CSerialPortSearch::Conclude(size_t chosen) {
     // candidate.
     std::swap(link_.port_, found.link->port_);
     link_.lost_ = found.link->lost_;
+    link_.unsettled_ = found.link->unsettled_;
+    link_.unsettledSince_ = found.link->unsettledSince_;
     link_.portName = found.probe.path;
     return kLinkOk;
 }

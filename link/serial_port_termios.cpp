@@ -1,5 +1,6 @@
 // The termios serial port: open + flock + the shared lock file for exclusive use, raw 8N1
-// without flow control, FIONREAD for the bytes queued, non-blocking single-byte reads.
+// without flow control, FIONREAD for the bytes queued, poll() to wait for them, non-blocking
+// single-byte reads.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <iterator>
 
 #include "link/serial_port.h"
@@ -134,6 +136,48 @@ public:
         ssize_t n = ::read(fd_, &byte, 1);
         if (n < 0) error_ = errno;
         return static_cast<int>(n);
+    }
+
+    void AwaitInput(const std::vector<SerialPort*>& ports, uint32_t timeoutMs) override {
+        std::vector<pollfd> fds;
+        std::vector<TermiosSerialPort*> owners;
+        for (SerialPort* port : ports) {
+            auto* termios = dynamic_cast<TermiosSerialPort*>(port);
+            if (!termios || termios->fd_ < 0) continue;
+            fds.push_back({termios->fd_, POLLIN, 0});
+            owners.push_back(termios);
+        }
+        timespec deadline{};
+        clock_gettime(CLOCK_MONOTONIC, &deadline);
+        deadline.tv_sec += timeoutMs / 1000;
+        deadline.tv_nsec += static_cast<long>(timeoutMs % 1000) * 1000000;
+        if (deadline.tv_nsec >= 1000000000) {
+            ++deadline.tv_sec;
+            deadline.tv_nsec -= 1000000000;
+        }
+        for (;;) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            long long left =
+                (deadline.tv_sec - now.tv_sec) * 1000000000LL + (deadline.tv_nsec - now.tv_nsec);
+            if (left <= 0) return;
+            timespec wait{static_cast<time_t>(left / 1000000000),
+                          static_cast<long>(left % 1000000000)};
+            int r = ::ppoll(fds.data(), fds.size(), &wait, nullptr);
+            if (r == 0) return;
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            // Ready means bytes to read or a port gone (FIONREAD then fails). A port that says
+            // it is ready with neither is left out of the rest of the wait, so that it cannot
+            // turn the wait into a busy loop.
+            for (size_t i = 0; i < fds.size(); ++i) {
+                if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+                if (owners[i]->QueuedBytes() != 0) return;
+                fds[i].fd = -1;
+            }
+        }
     }
 
     bool Write(const std::string& bytes) override {

@@ -181,6 +181,13 @@ void RecordCommand(const std::string& key, const std::string& label, const std::
     RecordChange(std::move(r));
 }
 
-void CUPSModel::InvalidateCache() { cacheEpoch = Tick().GetTickCount() + kFreshness; }
+void CUPSModel::InvalidateCache() {
+    cacheEpoch = Tick().GetTickCount() + kFreshness;
+    // An answer fetched earlier within this same millisecond would pass the epoch test, yet it
+    // predates the invalidation (a write and its read back can both fit in one): it goes stale
+    // too. What is fetched from now on, in this millisecond or later, stays fresh.
+    for (auto& [command, record] : cache)
+        if (record.kind == CACHE_FETCHED && record.expiry == cacheEpoch) --record.expiry;
+}
 
 }  // namespace varnel

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -1111,14 +1112,19 @@ TEST_F(FaultTest, AUpsLostMidReadLeavesTheWindowDisconnected) {
         EXPECT_EQ(h.Transcript().size(), 20u);  // the read stopped at the lost link
         ExpectDisconnected(h);
     }
-    // Unplugged in the middle of "Reload from UPS", after a connect that read everything.
+    // Unplugged in the middle of "Reload from UPS", after a connect that read everything. The
+    // answers come 20 ms late, so that the read is shown under way between its repaints.
     notifier.messages.clear();
-    Harness h("zc-4dk");
+    Harness h("zc-4dk", {"--delay", "20"});
     ASSERT_TRUE(h.Connect());
     ASSERT_TRUE(notifier.messages.empty());
     QTimer unplug;
     QObject::connect(&unplug, &QTimer::timeout, [&] {
-        if (h.Text(kStatus) != "Reading the settings 10/48") return;
+        int done = 0, total = 0;
+        if (std::sscanf(h.Text(kStatus).toStdString().c_str(), "Reading the settings %d/%d",
+                        &done, &total) != 2 ||
+            done < 10 || done >= total)
+            return;
         unplug.stop();
         h.ups->Stop();
     });

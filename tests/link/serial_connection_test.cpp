@@ -8,6 +8,7 @@
 #include "link/port_discovery.h"
 #include "tests/support/fake_clocks.h"
 #include "tests/support/fake_serial_port.h"
+#include "tests/support/log_capture.h"
 
 namespace varnel {
 namespace {
@@ -63,25 +64,23 @@ TEST_P(SerialAnswerTest, CollectsTheAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arrivals, SerialAnswerTest,
+    // The answer is complete when its carriage return arrives: the time taken is the time the
+    // answer took to come, however it falls on the poll grid.
     ::testing::Values(
-        ArrivalCase{"at once", {{0, "ZC1500DK\r"}}, "ZC1500DK", 4 * 50},
-        ArrivalCase{"in pieces that keep every poll busy",
-                    {{0, "ZC"}, {70, "15"}, {140, "00DK\r"}},
-                    "ZC1500DK",
-                    6 * 50},
-        // Two empty polls in the gap, one after it: still fewer than three when the rest comes.
-        ArrivalCase{"in pieces with a gap of two polls",
-                    {{0, "ZC15"}, {130, "00DK\r"}},
-                    "ZC1500DK",
-                    5 * 50},
-        ArrivalCase{"with carriage returns inside", {{0, "A\rB\r\rC\r"}}, "ABC", 4 * 50},
-        ArrivalCase{"in code page 932", {{0, "\x83\x65\x83\x58\x83\x67\r"}}, "テスト", 4 * 50},
-        ArrivalCase{"late but within the budget", {{1000, "OK\r"}}, "OK", 23 * 50},
+        ArrivalCase{"at once", {{0, "ZC1500DK\r"}}, "ZC1500DK", 0},
+        ArrivalCase{"in pieces", {{0, "ZC"}, {70, "15"}, {140, "00DK\r"}}, "ZC1500DK", 140},
+        ArrivalCase{
+            "in pieces with a gap of two polls", {{0, "ZC15"}, {130, "00DK\r"}}, "ZC1500DK", 130},
         // Three empty polls before the line end do not end the answer: its rest is still coming.
         ArrivalCase{"in pieces with a pause longer than three polls",
                     {{0, "ZC15"}, {210, "00DK\r"}},
                     "ZC1500DK",
-                    6 * 50},
+                    210},
+        // The line's end is the first carriage return; what follows it is no part of the answer.
+        ArrivalCase{"with more after its carriage return", {{0, "A\rB\r\rC\r"}}, "A", 0},
+        ArrivalCase{"after a stray line end", {{0, "\r\nOK\r"}}, "OK", 0},
+        ArrivalCase{"in code page 932", {{0, "\x83\x65\x83\x58\x83\x67\r"}}, "テスト", 0},
+        ArrivalCase{"late but within the budget", {{1000, "OK\r"}}, "OK", 1000},
         // An answer that never ends its line is what came when the poll budget runs out.
         // The first poll and 50 waiting ones use the budget; two empty polls are free.
         ArrivalCase{"without its line end", {{0, "OK"}}, "OK", 53 * 50}),
@@ -124,12 +123,13 @@ TEST(SerialPollTest, PollsKeepToTheirDeadlinesFromTheWrite) {
     };
     // clang-format off
     const Case cases[] = {
-        // Waking 3 ms late does not add up: 53, 103, ... rather than 53, 106, ...
-        {"answer at once, every wake 3 ms late", {{0, "OK\r"}}, SIZE_MAX, 0, kLinkOk,
-         {53, 103, 153}, 4, 203},
+        // Waking 3 ms late does not add up: 53, 103, ... rather than 53, 106, ... The answer's
+        // arrival wakes the link between two polls.
+        {"answer after 180 ms, every wake 3 ms late", {{180, "OK\r"}}, SIZE_MAX, 0, kLinkOk,
+         {53, 103, 153}, 4, 183},
         // Held up past the next deadline: that poll is not fired at once; the grid starts anew.
-        {"held up 130 ms at the second poll", {{0, "OK\r"}}, 1, 130, kLinkOk,
-         {53, 233, 286}, 4, 336},
+        {"held up 130 ms at the second poll", {}, 1, 130, kLinkTimeout,
+         {53, 233, 286}, 51, 286 + 48 * 50},
         // All 51 polls on the grid: 2553 ms, not 51 x 53.
         {"silent UPS", {}, SIZE_MAX, 0, kLinkTimeout, {53, 103, 153}, 51, 51 * 50 + 3},
     };
@@ -179,11 +179,13 @@ TEST_F(SerialLinkTest, AnswerOver64BytesIsCutAndTheRestDrainedBeforeTheNextComma
     ASSERT_EQ(link->SendCommand("Si ?", response), kLinkOk);
     EXPECT_EQ(response, longAnswer.substr(0, 64));
     EXPECT_EQ(d.input.size(), 37u);  // 36 bytes and the carriage return wait in the queue
+    // A full buffer ends the answer at the third poll that finds nothing more to take.
+    EXPECT_EQ(tick.TotalSlept(), 4u * 50);
 
     uint64_t before = tick.TotalSlept();
     ASSERT_EQ(link->SendCommand("FWV", response), kLinkOk);
     EXPECT_EQ(response, "M:1.10");
-    EXPECT_EQ(tick.TotalSlept() - before, 300u + 4 * 50);  // one drain pause, then the exchange
+    EXPECT_EQ(tick.TotalSlept() - before, 300u);  // one drain pause, then the answer at once
     EXPECT_EQ(d.commands, (std::vector<std::string>{"Si ?", "FWV"}));
 }
 
@@ -200,8 +202,8 @@ TEST_F(SerialLinkTest, WhatArrivesAfterAFailedExchangeNeverAnswersTheNextCommand
     };
     const Case cases[] = {
         // Timed out at 3550; the answer comes at 3700; quiet from then to 4700; the exchange.
-        {"late answer", {{2700, "ZC1500DK\r"}}, false, kLinkOk, 1150 + 4 * 50},
-        {"no answer at all", {}, false, kLinkOk, 1000 + 4 * 50},
+        {"late answer", {{2700, "ZC1500DK\r"}}, false, kLinkOk, 1150},
+        {"no answer at all", {}, false, kLinkOk, 1000},
         // A line that will not fall silent: given up after three seconds, nothing written.
         {"line that keeps talking", {}, true, kLinkNoUps, 3000},
     };
@@ -237,6 +239,58 @@ TEST_F(SerialLinkTest, StaleBytesAreDiscardedBeforeWriting) {
     EXPECT_EQ(response, "M:1.10");
 }
 
+// Bytes after an answer's carriage return are no part of it, and never become part of the
+// next answer, whenever they arrive. A line feed is a line end of two bytes and costs nothing;
+// other bytes are noise, after which the next command waits for a quiet line.
+TEST_F(SerialLinkTest, WhatFollowsTheLineEndNeverReachesTheNextAnswer) {
+    struct Case {
+        const char* what;
+        std::vector<Chunk> firstAnswer;  // to the first command, written at tick 1000
+        std::string queued;              // waiting when the next command is sent
+        uint64_t sleptForSecond;         // from the end of the first exchange
+        const char* logged;              // in the diagnostic log
+    };
+    const Case cases[] = {
+        {"line feed with the answer", {{0, "ZC1500DK\r\n"}}, "", 0, "after the answer's line end"},
+        // Arrives once the next command is out, just before its answer.
+        {"line feed a little later", {{0, "ZC1500DK\r"}, {5, "\n"}}, "", 5, "before the answer"},
+        {"noise with the answer",
+         {{0, "ZC1500DK\rx#"}},
+         "",
+         1000,
+         "after the answer's line end: x#"},
+        // The line is quiet for a second from the last piece of noise.
+        {"noise in pieces", {{0, "ZC1500DK\rx#"}, {40, "yy"}}, "", 1040, "read away"},
+        // Queued before the next command: read away, with the drain pause.
+        {"noise before the next command",
+         {{0, "ZC1500DK\r"}},
+         "zz",
+         300,
+         "read away before the command: zz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LogCapture log;
+        link->Close();
+        FakeSerialPort::Device device;
+        auto first = c.firstAnswer;
+        device.respond = [first](const std::string& command) {
+            return command == "Si ?" ? first : std::vector<Chunk>{{0, "M:1.10\r"}};
+        };
+        OpenDevice(std::move(device));
+        tick.Set(1000);
+        std::string response;
+        ASSERT_EQ(link->SendCommand("Si ?", response), kLinkOk);
+        EXPECT_EQ(response, "ZC1500DK");
+        devices.Inject("/dev/ttyUSB0", c.queued);
+        uint64_t before = tick.TotalSlept();
+        ASSERT_EQ(link->SendCommand("FWV", response), kLinkOk);
+        EXPECT_EQ(response, "M:1.10");
+        EXPECT_EQ(tick.TotalSlept() - before, c.sleptForSecond);
+        EXPECT_NE(log.Text().find(c.logged), std::string::npos) << log.Text();
+    }
+}
+
 TEST_F(SerialLinkTest, LineThatNeverFallsSilentIs901WithNothingSent) {
     auto& d = OpenDevice({});
     for (uint32_t at = 0; at < 5000; at += 100) d.input.emplace_back(1000 + at, 'x');
@@ -248,13 +302,14 @@ TEST_F(SerialLinkTest, LineThatNeverFallsSilentIs901WithNothingSent) {
 }
 
 TEST_F(SerialLinkTest, AnAnswerThatEndedBeforeTheUnplugCounts) {
-    // Unplugged between the answer's carriage return and the polls that would end it.
+    // Unplugged after the answer's carriage return: the next command finds the port gone.
     auto device = FakeSerialPort::Answering("M:1.10");
     device.goneAt = tick.GetTickCount() + 60;
     OpenDevice(std::move(device));
     std::string response;
     EXPECT_EQ(link->SendCommand("FWV", response), kLinkOk);
     EXPECT_EQ(response, "M:1.10");
+    tick.Advance(100);
     devices.written.clear();
     EXPECT_EQ(link->SendCommand("Si ?", response), kLinkLost);
     EXPECT_TRUE(devices.written.empty());

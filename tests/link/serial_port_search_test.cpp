@@ -102,19 +102,19 @@ TEST_F(SerialPortSearchTest, ChoosesWhatTheOneByOneSearchChoosesAndClosesTheRest
     const std::string garbled = "\x83\x65" + kStatus46.substr(2);  // 46 bytes, 45 characters
     // clang-format off
     const Case cases[] = {
-        // The pause, then four polls (the answer, three empty ones).
+        // The pause, then the answer as it arrives.
         {"one answering port", {{"/dev/ttyS0", Answers(kStatus46), 300}},
-         "/dev/ttyS0", {O::kFound}, 300 + 4 * 50},
-        // The later port has its answer at 500 but waits for the earlier one at 1450.
+         "/dev/ttyS0", {O::kFound}, 300},
+        // The later port has its answer at 300 but waits for the earlier one at 1300.
         {"a later port answers first",
          {{"/dev/ttyS0", AnswersAfter(1000, kStatus46), 300},
           {"/dev/ttyS1", Answers(kStatus46), 300}},
-         "/dev/ttyS0", {O::kFound}, 300 + 23 * 50},
+         "/dev/ttyS0", {O::kFound}, 300 + 1000},
         {"short and garbled answers before the UPS",
          {{"/dev/ttyS0", Answers(kStatus46.substr(0, 45)), 300},
           {"/dev/ttyS1", Answers(garbled), 300},
           {"/dev/ttyS2", Answers(kStatus46), 300}},
-         "/dev/ttyS2", {O::kWrongAnswer, O::kWrongAnswer, O::kFound}, 300 + 4 * 50},
+         "/dev/ttyS2", {O::kWrongAnswer, O::kWrongAnswer, O::kFound}, 300},
         // A silent port costs its whole budget, once for all the ports behind it.
         {"silent ports before the UPS",
          {{"/dev/ttyS0", Silent(), 300}, {"/dev/ttyS1", Silent(), 300},
@@ -129,23 +129,23 @@ TEST_F(SerialPortSearchTest, ChoosesWhatTheOneByOneSearchChoosesAndClosesTheRest
          {{"/dev/ttyS0", Denied(EACCES), -1}, {"/dev/ttyS1", Denied(EWOULDBLOCK), -1},
           {"/dev/ttyS2", Denied(ENOENT), -1}, {"/dev/ttyUSB0", Answers(kStatus46), 300}},
          "/dev/ttyUSB0", {O::kPermissionDenied, O::kBusy, O::kCannotOpen, O::kFound},
-         300 + 4 * 50},
+         300},
         {"nothing but denied ports", {{"/dev/ttyS0", Denied(EPERM), -1}},
          nullptr, {O::kPermissionDenied}, 0},
         // Stale bytes are read away first, with the drain pauses of that port alone.
         {"a port with stale bytes",
          {{"/dev/ttyS0", Chatters("xx", kStatus46), 600}, {"/dev/ttyS1", Answers(kStatus46), 300}},
-         "/dev/ttyS0", {O::kFound}, 600 + 4 * 50},
+         "/dev/ttyS0", {O::kFound}, 600},
         // A failure mid-probe ends that port's probe alone.
         {"a port whose write fails", {{"/dev/ttyS0", [] { Device d; d.writeFails = true;
                                                           return d; }(), -1},
                                       {"/dev/ttyS1", Answers(kStatus46), 300}},
-         "/dev/ttyS1", {O::kNoAnswer, O::kFound}, 300 + 4 * 50},
+         "/dev/ttyS1", {O::kNoAnswer, O::kFound}, 300},
         {"a port unplugged while it answers",
          {{"/dev/ttyS0", [] { Device d = AnswersAfter(200, kStatus46); d.goneAt = 1400;
                                return d; }(), 300},
           {"/dev/ttyS1", Answers(kStatus46), 300}},
-         "/dev/ttyS1", {O::kNoAnswer, O::kFound}, 300 + 4 * 50},
+         "/dev/ttyS1", {O::kNoAnswer, O::kFound}, 400},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -249,10 +249,11 @@ TEST_F(SerialPortSearchTest, AUpsUnpluggedAfterItsAnswerLeavesALostLink) {
     ups.goneAt = 1000 + 300 + 60;
     ASSERT_EQ(Search({{"/dev/ttyS0", ups}, {"/dev/ttyS1", Answers(kStatus46)}}), kLinkOk);
     EXPECT_EQ(link->GetPortName(), "/dev/ttyS0");
-    EXPECT_EQ(devices.At("/dev/ttyS0").openHandles, 0);
+    tick.Advance(100);
     std::string response = "kept";
     EXPECT_EQ(link->SendCommand("Si ?", response), kLinkLost);
     EXPECT_EQ(response, "kept");
+    EXPECT_EQ(devices.At("/dev/ttyS0").openHandles, 0);
 }
 
 // A port is let go as soon as its probe has failed; a later port that answered is kept until
@@ -264,10 +265,10 @@ TEST_F(SerialPortSearchTest, PortsAreClosedAsSoonAsTheyAreOutOfTheRunning) {
                       {"/dev/ttyS3", Silent()}}),
               kLinkOk);
     EXPECT_EQ(link->GetPortName(), "/dev/ttyS1");
-    EXPECT_EQ(devices.At("/dev/ttyS0").closedAt, std::vector<uint32_t>{1500});
+    EXPECT_EQ(devices.At("/dev/ttyS0").closedAt, std::vector<uint32_t>{1300});
     EXPECT_TRUE(devices.At("/dev/ttyS1").closedAt.empty());
-    EXPECT_EQ(devices.At("/dev/ttyS2").closedAt, std::vector<uint32_t>{2450});
-    EXPECT_EQ(devices.At("/dev/ttyS3").closedAt, std::vector<uint32_t>{2450});
+    EXPECT_EQ(devices.At("/dev/ttyS2").closedAt, std::vector<uint32_t>{2300});
+    EXPECT_EQ(devices.At("/dev/ttyS3").closedAt, std::vector<uint32_t>{2300});
 }
 
 // All ports wait on one grid: the pause and the 51 polls of a silent port, however many ports.

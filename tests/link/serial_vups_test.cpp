@@ -79,33 +79,63 @@ TEST_F(SerialOverVupsTest, ConnectPassesOverBadPortsAndIdentifiesTheUps) {
               (std::vector<std::string>{"Q1", "Si ?", "FWV", "CF4", "SS3", "Ss ?", "LS1"}));
 }
 
-TEST_F(SerialOverVupsTest, AnswersArriveWholeHoweverTheLineDeliversThem) {
-    const std::vector<std::vector<std::string>> lines = {
-        {},                                   // all at once
-        {"--split", "3:20"},                  // pieces of 3 bytes, 20 ms apart
-        {"--baud", "2400", "--delay", "30"},  // at the pace of the real line
+// However an answer arrives, it reads whole, and nothing of it (or of what follows it) is taken
+// for the next command's answer: the same commands go out, once each, and every answer is the
+// UPS's own. A UPS unplugged in the middle of an answer is a lost link, not a short answer.
+TEST_F(SerialOverVupsTest, AnswersThatArriveBadlyStillReadWhole) {
+    const std::string model = "ZC3004DK";
+    // An overlong answer is the model, a space and digits that count the bytes.
+    std::string overlong = model + " ";
+    while (overlong.size() < 64) overlong.push_back(static_cast<char>('0' + overlong.size() % 10));
+    struct Case {
+        const char* what;
+        std::vector<std::string> faults;  // varnel-vups options
+        std::string model;                // the answer to "Si ?"; empty: the link is lost there
     };
-    for (const auto& args : lines) {
-        SCOPED_TRACE(args.empty() ? "at once" : args[0]);
+    const Case cases[] = {
+        {"all at once", {}, model},
+        {"at the pace of the line", {"--baud", "2400"}, model},
+        {"5 bytes every 40 ms, as a USB-serial bridge sends", {"--split", "5:40"}, model},
+        {"8 bytes every 120 ms, as a slow bridge sends", {"--split", "8:120"}, model},
+        {"pauses longer than three polls", {"--split-only", "Si ?", "--split", "4:250"}, model},
+        {"starting 200 ms late", {"--delay", "200"}, model},
+        {"followed by a line feed", {"--line-feed", "*"}, model},
+        {"followed by a line feed, at the pace of the line",
+         {"--line-feed", "*", "--baud", "2400"},
+         model},
+        // The line feed often comes in the piece after the carriage return.
+        {"followed by a line feed, 5 bytes every 40 ms",
+         {"--line-feed", "*", "--split", "5:40"},
+         model},
+        {"overlong (the link keeps 64 bytes)",
+         {"--overlong", "Si ?", "--overlong-length", "100"},
+         overlong},
+        {"with garbage after its carriage return", {"--garbage-after", "Si ?"}, model},
+        {"cut off by an unplugged cable", {"--unplug-in-answer", "1"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
         vups::VupsProcess ups;
-        std::vector<std::string> all = {"--profile", "zc-4dk"};
-        all.insert(all.end(), args.begin(), args.end());
+        std::vector<std::string> args = {"--profile", "zc-4dk", "--transcript", dir.File("t")};
+        args.insert(args.end(), c.faults.begin(), c.faults.end());
         CUPS_SerialConnection link;
-        ConnectTo(link, Start(ups, all));
-        EXPECT_EQ(Ask(link, "Si ?"), "ZC3004DK");
+        ConnectTo(link, Start(ups, args));
+        std::string response = "kept";
+        if (c.model.empty()) {
+            EXPECT_EQ(link.SendCommand("Si ?", response), kLinkLost);
+            EXPECT_EQ(response, "kept");
+            EXPECT_EQ(link.SendCommand("FWV", response), kLinkLost);
+            continue;
+        }
+        EXPECT_EQ(Ask(link, "Si ?"), c.model);
+        EXPECT_EQ(Ask(link, "FWV"), "M:1.30");
         EXPECT_EQ(Ask(link, "MemR"), "Server room A       ");
         EXPECT_EQ(Ask(link, "OD ?"), "A:00 B:00 C:00");
+        link.Close();
+        EXPECT_EQ(Commands(test::ReadFile(dir.File("t"))),
+                  (std::vector<std::string>{"Q1", "Si ?", "FWV", "MemR", "OD ?"}));
     }
-}
-
-TEST_F(SerialOverVupsTest, OverlongAnswerIsCutAndItsRestDrained) {
-    vups::VupsProcess ups;
-    CUPS_SerialConnection link;
-    ConnectTo(link, Start(ups, {"--overlong", "Si ?", "--overlong-length", "100"}));
-    std::string model = Ask(link, "Si ?");
-    EXPECT_EQ(model.size(), 64u);
-    EXPECT_EQ(model.substr(0, 9), "ZC1500DK ");
-    EXPECT_EQ(Ask(link, "FWV"), "M:1.10");
 }
 
 // An exchange without a complete answer gives 1000, and whatever of its answer comes later is
@@ -113,7 +143,7 @@ TEST_F(SerialOverVupsTest, OverlongAnswerIsCutAndItsRestDrained) {
 TEST_F(SerialOverVupsTest, AFailedExchangeGives1000AndItsLateAnswerNeverAnswersTheNext) {
     const std::vector<std::vector<std::string>> faults = {
         {"--silent", "Si ?"},
-        // Arrives 150 ms after the link gave up, just when the next command's answer comes.
+        // Arrives 150 ms after the link gave up, while the next command would await its answer.
         {"--late", "Si ?", "--late-ms", "2700"},
     };
     for (const auto& fault : faults) {
@@ -129,16 +159,6 @@ TEST_F(SerialOverVupsTest, AFailedExchangeGives1000AndItsLateAnswerNeverAnswersT
         EXPECT_EQ(Ask(link, "FWV"), "M:1.10");
         EXPECT_EQ(Ask(link, "Ss ?"), "2");
     }
-}
-
-// An answer that pauses longer than three polls before its line end is collected whole, and
-// nothing of it is left for the next command.
-TEST_F(SerialOverVupsTest, AnswerWithLongPausesIsCollectedWhole) {
-    vups::VupsProcess ups;
-    CUPS_SerialConnection link;
-    ConnectTo(link, Start(ups, {"--profile", "zc-dk", "--split-only", "Si ?", "--split", "4:250"}));
-    EXPECT_EQ(Ask(link, "Si ?"), "ZC1500DK");
-    EXPECT_EQ(Ask(link, "FWV"), "M:1.10");
 }
 
 TEST_F(SerialOverVupsTest, StatusOfTheWrongLengthIsNoUps) {

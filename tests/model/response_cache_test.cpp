@@ -114,17 +114,23 @@ TEST_F(ResponseCacheTest, FixedAnswerIsNeverTransmitted) {
     EXPECT_TRUE(conn->sent.empty());
 }
 
-TEST_F(ResponseCacheTest, InvalidationMakesEarlierFetchesStaleButNotSameTickOnes) {
+// A fetch before an invalidation is stale after it, even within the same millisecond (a write
+// and its read back can be that quick); a fetch after it stays fresh, even within that
+// millisecond.
+TEST_F(ResponseCacheTest, InvalidationMakesEarlierFetchesStaleButNotLaterOnes) {
     conn->Answer("V2", "1");
     Get("V2");
     tick.Advance(10);
     model.InvalidateCache();
     Get("V2");
     EXPECT_EQ(conn->Count("V2"), 2u);  // fetched before the invalidation
-    // Fetched at the very tick of the invalidation: still fresh.
+    Get("V2");
+    EXPECT_EQ(conn->Count("V2"), 2u);  // fetched after it, at the same tick: fresh
     model.InvalidateCache();
     Get("V2");
-    EXPECT_EQ(conn->Count("V2"), 2u);
+    EXPECT_EQ(conn->Count("V2"), 3u);  // fetched before it, at the same tick: stale
+    Get("V2");
+    EXPECT_EQ(conn->Count("V2"), 3u);
 }
 
 TEST_F(ResponseCacheTest, FreshnessSurvivesTickWrapAround) {

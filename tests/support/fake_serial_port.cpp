@@ -1,5 +1,6 @@
 #include "tests/support/fake_serial_port.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "base/clock.h"
@@ -103,6 +104,29 @@ int FakeSerialPort::QueuedBytes() {
         ++n;
     }
     return n;
+}
+
+std::optional<uint32_t> FakeSerialPort::TimeToInput() const {
+    if (!open_) return std::nullopt;
+    uint32_t now = Tick().GetTickCount();
+    std::optional<uint32_t> soonest;
+    auto consider = [&](uint32_t at) {
+        int32_t in = static_cast<int32_t>(at - now);
+        uint32_t wait = in > 0 ? static_cast<uint32_t>(in) : 0;
+        if (!soonest || wait < *soonest) soonest = wait;
+    };
+    if (open_->goneAt) consider(*open_->goneAt);
+    for (const auto& entry : open_->input) consider(entry.first);
+    return soonest;
+}
+
+void FakeSerialPort::AwaitInput(const std::vector<SerialPort*>& ports, uint32_t timeoutMs) {
+    uint32_t wait = timeoutMs;
+    for (SerialPort* port : ports) {
+        std::optional<uint32_t> in = static_cast<FakeSerialPort*>(port)->TimeToInput();
+        if (in) wait = std::min(wait, *in);
+    }
+    if (wait > 0) TheSleeper().Sleep(wait);
 }
 
 int FakeSerialPort::ReadByte(unsigned char& byte) {

@@ -3,6 +3,7 @@
 // becomes readable at a tick of the tick seam, so tests with a ManualTick can place every byte
 // of an answer exactly relative to the link's polls. Another() gives further handles on the
 // same devices, so several of them can be open at once, as the search for the UPS does.
+// Waiting for input passes the time through the sleeper seam, as sleeping does.
 
 #include <cerrno>
 #include <cstdint>
@@ -72,6 +73,9 @@ public:
     unsigned long ActualBaud() override;
     int QueuedBytes() override;
     int ReadByte(unsigned char& byte) override;
+    // Sleeps (through the sleeper seam) until the first tick at which one of the ports has a
+    // byte readable or its device is gone, at most timeoutMs.
+    void AwaitInput(const std::vector<SerialPort*>& ports, uint32_t timeoutMs) override;
     bool Write(const std::string& bytes) override;
     void Close() override;
     DeviceHolder Holder() const override { return holder_; }
@@ -85,6 +89,8 @@ private:
     };
     explicit FakeSerialPort(std::shared_ptr<Shared> shared);
     bool Gone() const;
+    // Ticks from now until this port has input or is gone; nullopt when neither will happen.
+    std::optional<uint32_t> TimeToInput() const;
 
     std::shared_ptr<Shared> shared_;
     Device* open_ = nullptr;

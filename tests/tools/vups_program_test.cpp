@@ -35,10 +35,14 @@ ProgramRun RunProgram(const std::string& args) {
 TEST(VupsProgramTest, HelpDocumentsEveryOptionAndProfile) {
     ProgramRun run = RunProgram("--help");
     EXPECT_EQ(run.status, 0);
-    for (const char* option :
-         {"--profile", "--list-profiles", "--set", "--answer", "--nak", "--silent", "--late",
-          "--late-ms", "--split", "--split-only", "--overlong", "--overlong-length", "--garbage",
-          "--baud", "--delay", "--unplug-after", "--transcript", "base = NAME", "allow.KEY"})
+    // clang-format off
+    const char* documented[] = {
+        "--profile", "--list-profiles", "--set", "--answer", "--nak", "--silent", "--late",
+        "--late-ms", "--split", "--split-only", "--overlong", "--overlong-length", "--garbage",
+        "--line-feed", "--garbage-after", "--baud", "--delay", "--unplug-after",
+        "--unplug-in-answer", "--transcript", "base = NAME", "allow.KEY"};
+    // clang-format on
+    for (const char* option : documented)
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     for (const auto& p : BuiltInProfiles()) EXPECT_NE(run.out.find(p.name), std::string::npos);
 

@@ -49,10 +49,14 @@ Faults (LIST is commands separated by commas; a trailing "*" matches a prefix, e
   --overlong LIST       stretch the answers to these commands to --overlong-length bytes
                         (default 100; the link keeps only 64)
   --garbage LIST        answer these commands with random bytes
+  --line-feed LIST      end the answers to these commands with a line feed after the CR
+  --garbage-after LIST  send random bytes after the CR of the answers to these commands
   --baud RATE           send at the pace of an 8N1 line of RATE baud (2400 is realistic)
   --delay MS            wait MS before starting each answer
   --unplug-after N      answer N commands, then, as a UPS unplugged, close the pseudo-terminal
                         when the next one comes (it is not answered) and end
+  --unplug-in-answer N  answer N commands, then send the first half of the next answer and
+                        close the pseudo-terminal (a cable pulled out midway) and end
 
 Output:
   --transcript FILE     one line per command received: milliseconds since start, a tab,
@@ -148,12 +152,18 @@ int main(int argc, char** argv) {
             options.overlongLength = n;
         } else if (arg == "--garbage" && value(v)) {
             Append(options.garbage, v);
+        } else if (arg == "--line-feed" && value(v)) {
+            Append(options.lineFeed, v);
+        } else if (arg == "--garbage-after" && value(v)) {
+            Append(options.garbageAfter, v);
         } else if (arg == "--baud" && value(v) && ReadUnsigned(v, n) && n > 0) {
             options.baud = n;
         } else if (arg == "--delay" && value(v) && ReadUnsigned(v, n)) {
             options.delayMs = static_cast<uint32_t>(n);
         } else if (arg == "--unplug-after" && value(v) && ReadUnsigned(v, n)) {
             options.unplugAfter = n;
+        } else if (arg == "--unplug-in-answer" && value(v) && ReadUnsigned(v, n)) {
+            options.unplugInAnswer = n;
         } else if (arg == "--transcript" && value(v)) {
             options.transcriptPath = v;
         } else {

@@ -22,6 +22,9 @@ int64_t NowUs() {
     return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
+// How long a cable pulled out midway waits after the last byte of its answer went out.
+constexpr int64_t kUnplugAfterLastByteUs = 100000;
+
 // Longest command line kept; a UPS would never see more than 33 bytes from the program.
 constexpr size_t kMaxLine = 256;
 
@@ -106,15 +109,8 @@ void PtyServer::HandleCommand(const std::string& wire, int64_t nowUs) {
     }
     if (MatchesCommand(options_.silent, command)) return;
     std::string answer = Utf8ToCp932(ups_.Answer(command));
-    if (MatchesCommand(options_.garbage, command)) {
-        size_t n = std::max<size_t>(answer.size(), 8);
-        answer.clear();
-        for (size_t i = 0; i < n; ++i) {
-            garbageSeed_ = garbageSeed_ * 1103515245u + 12345u;
-            unsigned char c = static_cast<unsigned char>(0x21 + (garbageSeed_ >> 16) % 0xDE);
-            answer.push_back(static_cast<char>(c));
-        }
-    }
+    if (MatchesCommand(options_.garbage, command))
+        answer = Garbage(std::max<size_t>(answer.size(), 8));
     if (MatchesCommand(options_.overlong, command)) {
         answer += ' ';
         while (answer.size() < options_.overlongLength)
@@ -124,7 +120,24 @@ void PtyServer::HandleCommand(const std::string& wire, int64_t nowUs) {
     if (MatchesCommand(options_.late, command))
         start += static_cast<int64_t>(options_.lateMs) * 1000;
     bool split = options_.splitOnly.empty() || MatchesCommand(options_.splitOnly, command);
-    Enqueue(answer + "\r", start, split);
+    answer += '\r';
+    if (MatchesCommand(options_.lineFeed, command)) answer += '\n';
+    if (MatchesCommand(options_.garbageAfter, command)) answer += Garbage(8);
+    if (options_.unplugInAnswer && commands_ > *options_.unplugInAnswer) {
+        answer.resize(answer.size() / 2);
+        unplugWhenSent_ = true;
+    }
+    Enqueue(answer, start, split);
+}
+
+std::string PtyServer::Garbage(size_t length) {
+    // Printable and high bytes only: never a carriage return or a line feed.
+    std::string bytes;
+    for (size_t i = 0; i < length; ++i) {
+        garbageSeed_ = garbageSeed_ * 1103515245u + 12345u;
+        bytes.push_back(static_cast<char>(0x21 + (garbageSeed_ >> 16) % 0xDE));
+    }
+    return bytes;
 }
 
 void PtyServer::Flush(int64_t nowUs) {
@@ -153,7 +166,16 @@ void PtyServer::Serve(const volatile std::sig_atomic_t& stop) {
     while (!stop) {
         int64_t now = NowUs();
         Flush(now);
-        int64_t waitUs = 200000;
+        // The cut-off answer is pulled out a little after its last byte, so that the client
+        // has read what arrived before the line goes away.
+        if (unplugWhenSent_ && out_.empty()) {
+            if (unplugAtUs_ == 0) unplugAtUs_ = now + kUnplugAfterLastByteUs;
+            if (now >= unplugAtUs_) {
+                Unplug();
+                return;
+            }
+        }
+        int64_t waitUs = unplugAtUs_ != 0 ? std::max<int64_t>(unplugAtUs_ - now, 0) : 200000;
         if (!out_.empty()) waitUs = std::clamp<int64_t>(out_.front().dueUs - now, 0, waitUs);
         timespec timeout{static_cast<time_t>(waitUs / 1000000),
                          static_cast<long>((waitUs % 1000000) * 1000)};

@@ -19,6 +19,9 @@ struct ServeOptions {
     std::vector<std::string> late;    // commands answered only after lateMs
     uint32_t lateMs = 3000;
     std::vector<std::string> garbage;   // commands answered with random bytes
+    std::vector<std::string> lineFeed;  // answers to these end with a line feed after the CR
+    // Random bytes follow the CR of these answers, as noise on the line would.
+    std::vector<std::string> garbageAfter;
     std::vector<std::string> overlong;  // commands whose answer is stretched to overlongLength
     size_t overlongLength = 100;
     size_t splitSize = 0;                // > 0: answers go out in pieces of this many bytes
@@ -31,6 +34,10 @@ struct ServeOptions {
     // is neither answered nor transcribed, the pseudo-terminal is closed (the client's port
     // goes away) and Serve returns.
     std::optional<size_t> unplugAfter;
+    // Set: after this many commands have been answered, the answer to the next one is cut off
+    // in its middle: its first half goes out, then the pseudo-terminal is closed (as a cable
+    // pulled out while the UPS talks) and Serve returns.
+    std::optional<size_t> unplugInAnswer;
 };
 
 class PtyServer {
@@ -58,6 +65,7 @@ private:
     void Flush(int64_t nowUs);
     bool Unplugging() const { return options_.unplugAfter && commands_ >= *options_.unplugAfter; }
     void Unplug();
+    std::string Garbage(size_t length);
 
     VirtualUps& ups_;
     ServeOptions options_;
@@ -71,6 +79,8 @@ private:
     int64_t startUs_ = 0;
     uint32_t garbageSeed_ = 12345;
     std::string line_;
+    bool unplugWhenSent_ = false;  // the cut-off answer is queued: unplug once it is out
+    int64_t unplugAtUs_ = 0;
 };
 
 }  // namespace varnel::vups
