@@ -199,8 +199,10 @@ describe('reading', both, () => {
             assert.deepEqual(page.errors || [], []);
         }));
 
+    // At a serial line's own pace (2400 baud) the read takes seconds, so the page has steps to
+    // show whatever the machine's speed; on an unpaced pseudo-terminal it can end between repaints.
     test('the progress bar rises while the settings are read', () =>
-        withUps(['--profile', 'zc-dk'], async ({ ups, page }) => {
+        withUps(['--profile', 'zc-dk', '--baud', '2400'], async ({ ups, page }) => {
             await page.waitForSelector('#varnel-port');
             await idle(page);
             await page.evaluate(() => {
