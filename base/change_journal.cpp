@@ -1,7 +1,6 @@
 #include "base/change_journal.h"
 
 #include <pthread.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/accounts.h"
 #include "base/system_journal.h"
 #include "base/text.h"
 
@@ -116,28 +116,6 @@ void RecordChange(ChangeRecord record) {
 
 std::string ProgramName() { return program_invocation_short_name; }
 
-namespace {
-
-std::optional<std::string> UserName(uid_t uid) {
-    std::vector<char> buffer(16384);
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        return std::string(found->pw_name);
-    return std::nullopt;
-}
-
-std::optional<uint32_t> UserId(const std::string& name) {
-    std::vector<char> buffer(16384);
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    if (getpwnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        return static_cast<uint32_t>(found->pw_uid);
-    return std::nullopt;
-}
-
-}  // namespace
-
 std::string UserNameOf(uint32_t uid) { return UserName(uid).value_or("uid " + std::to_string(uid)); }
 
 std::optional<uint32_t> ParseId(std::string_view text) {
@@ -157,7 +135,7 @@ AskingUserInfo AskingUser(uint32_t realUid, const std::function<const char*(cons
         const char* sudoUidText = getenv("SUDO_UID");
         const std::optional<uint32_t> sudoUid = sudoUidText ? ParseId(sudoUidText) : std::nullopt;
         if (sudoUser && *sudoUser)
-            return {sudoUser, sudoUid ? sudoUid : UserId(sudoUser), "sudo"};
+            return {sudoUser, sudoUid ? sudoUid : std::optional<uint32_t>(UserId(sudoUser)), "sudo"};
         if (sudoUid) return {UserNameOf(*sudoUid), sudoUid, "sudo"};
         const char* pkexecUidText = getenv("PKEXEC_UID");
         if (const auto pkexecUid = pkexecUidText ? ParseId(pkexecUidText) : std::nullopt)

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <vector>
 
+#include "base/accounts.h"
 #include "base/text.h"
 #include "link/device_lock.h"
 #include "link/port_discovery.h"
@@ -23,15 +24,6 @@ constexpr const char* kUdevHint =
     "install the udev rule packaging/udev/60-varnel.rules into /etc/udev/rules.d and plug the "
     "UPS in again";
 
-std::string UserName(uid_t uid) {
-    struct passwd* pw = ::getpwuid(uid);
-    return pw ? pw->pw_name : std::to_string(uid);
-}
-
-std::string GroupName(gid_t gid) {
-    struct group* gr = ::getgrgid(gid);
-    return gr ? gr->gr_name : std::to_string(gid);
-}
 
 bool SessionHasGroup(gid_t gid) {
     if (::getegid() == gid) return true;
@@ -103,8 +95,9 @@ DeviceFacts FactsOf(const std::string& path) {
     struct stat node {};
     if (::stat(path.c_str(), &node) != 0) return facts;
     facts.known = true;
-    facts.owner = UserName(node.st_uid);
-    facts.group = GroupName(node.st_gid);
+    // A node whose owner or group has no name is shown by the bare number, as ls shows it.
+    facts.owner = UserName(node.st_uid).value_or(std::to_string(node.st_uid));
+    facts.group = GroupName(node.st_gid).value_or(std::to_string(node.st_gid));
     facts.mode = StringPrintf("%04o", static_cast<unsigned>(node.st_mode & 07777));
     facts.groupMayUse = (node.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
     facts.sessionInGroup = SessionHasGroup(node.st_gid);

@@ -1,0 +1,44 @@
+#include "base/accounts.h"
+
+#include <grp.h>
+#include <pwd.h>
+
+#include <vector>
+
+namespace varnel {
+namespace {
+
+// The reentrant lookups want a buffer for the entry's strings; 16 KiB holds any sane entry,
+// and a larger one reads as "no such account" rather than overrunning.
+constexpr size_t kEntryBuffer = 16384;
+
+}  // namespace
+
+std::optional<std::string> UserName(uid_t uid) {
+    std::vector<char> buffer(kEntryBuffer);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return std::string(found->pw_name);
+    return std::nullopt;
+}
+
+std::optional<uid_t> UserId(const std::string& name) {
+    std::vector<char> buffer(kEntryBuffer);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (getpwnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return found->pw_uid;
+    return std::nullopt;
+}
+
+std::optional<std::string> GroupName(gid_t gid) {
+    std::vector<char> buffer(kEntryBuffer);
+    struct group entry {};
+    struct group* found = nullptr;
+    if (getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return std::string(found->gr_name);
+    return std::nullopt;
+}
+
+}  // namespace varnel
