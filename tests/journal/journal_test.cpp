@@ -253,6 +253,18 @@ private:
     bool made_ = false;
 };
 
+// The one change a test user's run recorded: it names the user (through sudo or not), and
+// journald saw it come from `senderUid`.
+void ExpectOneChangeBy(const std::vector<JournalChange>& changes, const ThrowawayUser& user,
+                       const std::string& through, uid_t senderUid) {
+    ASSERT_EQ(changes.size(), 1u);
+    const ChangeRecord& c = changes[0].record;
+    EXPECT_EQ(c.user, user.Name());
+    EXPECT_EQ(c.uid, user.Uid());
+    EXPECT_EQ(c.through, through);
+    EXPECT_EQ(changes[0].sender.uid, senderUid);
+}
+
 // A plain user who may open the port cannot make the journal name anybody else: whatever sudo
 // or pkexec variables it sets, the entry names the user the kernel says it is.
 TEST_F(JournalTest, APlainUserSettingSudoVariablesIsRecordedAsItself) {
@@ -267,13 +279,8 @@ TEST_F(JournalTest, APlainUserSettingSudoVariablesIsRecordedAsItself) {
                                {"--port", ups->SlavePath(), "--yes", "set", "RBD=045"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto changes = Changes(1);
-    ASSERT_EQ(changes.size(), 1u);
-    const ChangeRecord& c = changes[0].record;
-    EXPECT_EQ(c.user, user.Name());
-    EXPECT_EQ(c.uid, user.Uid());
-    EXPECT_EQ(c.through, "");
+    ASSERT_NO_FATAL_FAILURE(ExpectOneChangeBy(changes, user, "", user.Uid()));
     EXPECT_EQ(changes[0].message.find("rackadmin9"), std::string::npos) << changes[0].message;
-    EXPECT_EQ(changes[0].sender.uid, user.Uid());
     const std::string history = HistoryOf(ups->SlavePath());
     EXPECT_EQ(history.find("rackadmin9"), std::string::npos) << history;
     EXPECT_NE(history.find("\"user\": \"" + user.Name() + "\", \"uid\": " +
@@ -306,12 +313,7 @@ TEST_F(JournalTest, AChangeThroughSudoNamesTheUserBehindIt) {
                                 "--yes", "set", "RBD=046"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto changes = Changes(1);
-    ASSERT_EQ(changes.size(), 1u);
-    const ChangeRecord& c = changes[0].record;
-    EXPECT_EQ(c.user, user.Name());
-    EXPECT_EQ(c.uid, user.Uid());
-    EXPECT_EQ(c.through, "sudo");
-    EXPECT_EQ(changes[0].sender.uid, 0u);
+    ASSERT_NO_FATAL_FAILURE(ExpectOneChangeBy(changes, user, "sudo", 0));
     EXPECT_NE(changes[0].message.find("by " + user.Name() + " through sudo (uid " +
                                       std::to_string(user.Uid()) + ") with varnelctl"),
               std::string::npos)
