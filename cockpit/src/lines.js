@@ -1,9 +1,7 @@
 // Reading varnelctl's output. With --json-lines every line of standard output is one JSON object
 // with a "type": "progress", "message", "question", "error", and "result" last (its "status" is
-// the exit status, its "result" what --json prints). A varnelctl that does not know
-// --json-lines yet prints its result as one JSON object over several lines after its progress
-// and message lines; readOlderOutput() reads that form, which the page uses only when the
-// varnelctl on the server turned --json-lines down.
+// the exit status, its "result" what --json prints). The page ships with the varnelctl it runs,
+// so it reads this form only.
 
 const types = new Set(['progress', 'message', 'question', 'error', 'result']);
 
@@ -76,52 +74,4 @@ export function collector() {
             }
         },
     };
-}
-
-// The same, from the output of a varnelctl without --json-lines (standard error merged into
-// standard output): progress lines {"progress": {...}} (olderProgress reads one as it comes),
-// message lines {"message": {"text"}}, the result object at the end, the errors in its "errors".
-export function olderProgress(line) {
-    const text = line.trim();
-    if (!text.startsWith('{"progress"')) return null;
-    try {
-        const p = JSON.parse(text).progress;
-        return p && typeof p.done === 'number' && typeof p.total === 'number' ? p : null;
-    } catch (e) {
-        return null;
-    }
-}
-
-export function readOlderOutput(lines, status) {
-    const run = { status, result: null, errors: [], messages: [], questions: [], other: [] };
-    const kept = [];
-    for (const line of lines) {
-        const text = line.trim();
-        let value = null;
-        if (text.startsWith('{"message"')) {
-            try { value = JSON.parse(text) } catch (e) { value = null }
-        }
-        if (olderProgress(line)) continue;
-        if (value && value.message && typeof value.message.text === 'string') {
-            run.messages.push({ level: 'notice', text: value.message.text, caption: '' });
-        } else {
-            kept.push(line);
-        }
-    }
-    for (let i = 0; i < kept.length; i++) {
-        if (!kept[i].startsWith('{')) continue;
-        try {
-            run.result = JSON.parse(kept.slice(i).join('\n'));
-            run.other = kept.slice(0, i).filter(l => l.trim());
-            break;
-        } catch (e) {
-            // a line that happens to begin with "{"; try the next
-        }
-    }
-    if (!run.result) run.other = kept.filter(l => l.trim());
-    run.errors = (run.result && Array.isArray(run.result.errors)) ? run.result.errors : [];
-    // That output also repeats each error as a message line; the error says it once.
-    const errorTexts = new Set(run.errors.map(e => e.message));
-    run.messages = run.messages.filter(m => !errorTexts.has(m.text));
-    return run;
 }

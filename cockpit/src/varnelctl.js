@@ -2,11 +2,9 @@
 //
 // The page asks for --json-lines: every line of standard output is one typed JSON object
 // (lines.js), the result last, nothing on standard error; the page reads progress while it
-// happens and never has to tell lines apart by their shape. A varnelctl that predates
-// --json-lines refuses it as a usage error before it touches any device; the page then runs the
-// same command with --json and reads that older output (lines.js, readOlderOutput).
+// happens and never has to tell lines apart by their shape.
 import cockpit from 'cockpit';
-import { collector, lineSplitter, olderProgress, readOlderOutput } from './lines.js';
+import { collector, lineSplitter } from './lines.js';
 
 // The value of varnelctl's LANGUAGE for Cockpit's language ("ja", "zh_CN", "en", ...).
 export function languageOf(cockpitLanguage) {
@@ -23,10 +21,6 @@ export function portArguments(port) {
     if (port === 'USB') return ['--usb'];
     return ['--port', port];
 }
-
-// varnelctl's exit status for a command line it does not take.
-const usageStatus = 1;
-let olderOutput = false;
 
 function spawn(argv, options, input, onLine) {
     return new Promise(resolve => {
@@ -63,24 +57,9 @@ function spawn(argv, options, input, onLine) {
 export async function runVarnelctl(args, { language, port, input, onProgress } = {}) {
     const environ = ['LANGUAGE=' + language, 'LC_ALL=', 'LC_MESSAGES=', 'LANG=C.UTF-8'];
     const rest = [...portArguments(port), ...args];
-    if (!olderOutput) {
-        const c = collector();
-        const ended = await spawn(['varnelctl', '--json-lines', ...rest],
-                                  { superuser: 'try', err: 'message', environ }, input,
-                                  line => c.take(line, onProgress));
-        const turnedDown = ended.exit === usageStatus && c.run.result === null && /json-lines/.test(ended.message);
-        if (!turnedDown) {
-            return { ...c.run, status: c.run.status ?? ended.exit, problem: ended.problem, message: ended.message };
-        }
-        olderOutput = true;
-    }
-    const lines = [];
-    const ended = await spawn(['varnelctl', '--json', ...rest], { superuser: 'try', err: 'out', environ }, input,
-                              line => {
-                                  lines.push(line);
-                                  const p = olderProgress(line);
-                                  if (p && onProgress) onProgress(p);
-                              });
-    const run = readOlderOutput(lines, ended.exit);
-    return { ...run, problem: ended.problem, message: ended.message };
+    const c = collector();
+    const ended = await spawn(['varnelctl', '--json-lines', ...rest],
+                              { superuser: 'try', err: 'message', environ }, input,
+                              line => c.take(line, onProgress));
+    return { ...c.run, status: c.run.status ?? ended.exit, problem: ended.problem, message: ended.message };
 }

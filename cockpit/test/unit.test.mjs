@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { collector, lineSplitter, parseLine, readOlderOutput } from '../src/lines.js';
+import { collector, lineSplitter, parseLine } from '../src/lines.js';
 import {
     changedKeys, chosenOption, composeNumber, displayText, format, numberShown, rowLabel, timePartValue,
     timeUnitOf,
@@ -61,23 +61,6 @@ describe('varnelctl --json-lines', () => {
         assert.equal(c.run.status, 5);
         assert.deepEqual(c.run.result, { written: ['RBD'] });
         assert.deepEqual(c.run.other, ['stray text']);
-    });
-
-    test('the older output: the result object over several lines after a line that only looks like JSON', () => {
-        const lines = [
-            '{"progress": {"step": "read", "done": 1, "total": 2}}',
-            '{"message": {"text": "The change was not recorded"}}',
-            '{"message": {"text": "none"}}',
-            '{not json',
-            '{"port": "/dev/pts/3",',
-            ' "errors": [{"kind": "no_ups", "message": "none"}]}',
-        ];
-        const run = readOlderOutput(lines, 3);
-        assert.equal(run.result.port, '/dev/pts/3');
-        assert.deepEqual(run.errors.map(e => e.kind), ['no_ups']);
-        assert.deepEqual(run.messages.map(m => m.text), ['The change was not recorded']);
-        assert.deepEqual(run.other, ['{not json']);
-        assert.equal(run.status, 3);
     });
 });
 
