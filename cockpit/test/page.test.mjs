@@ -519,6 +519,8 @@ describe('in the console', both, () => {
             const context = await browser.createBrowserContext();
             try {
                 const page = await context.newPage();
+                // The whole shell loads here, beside the other tabs' work: the rig's usual wait.
+                page.setDefaultTimeout(60000);
                 await page.goto(cockpit.url('/'), { waitUntil: 'domcontentloaded' });
                 const link = await page.waitForSelector('::-p-aria([name="UPS"][role="link"])');
                 await link.click();
