@@ -13,12 +13,10 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "base/text.h"
-#include "tools/vups/virtual_ups.h"
+#include "bench/line_limit.h"
 #include "tools/vups/vups_process.h"
 #include "tools/vups/vups_profile.h"
 
@@ -28,8 +26,8 @@ namespace {
 
 using namespace varnel;
 
-constexpr double kBaud = 2400;
-constexpr double kBitsPerByte = 10;
+using bench::CommandsSince;
+using bench::LineSeconds;
 
 std::string Varnelctl() {
     const char* other = std::getenv("VARNEL_BENCH_VARNELCTL");
@@ -52,24 +50,6 @@ int Run(const std::vector<std::string>& argv) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
-}
-
-// The commands of the transcript from line `from` on.
-std::vector<std::string> CommandsSince(const std::string& transcript, size_t from) {
-    std::ifstream in(transcript);
-    std::vector<std::string> commands;
-    size_t line = 0;
-    for (std::string text; std::getline(in, text); ++line)
-        if (line >= from) commands.push_back(text.substr(text.find('\t') + 1));
-    return commands;
-}
-
-// Seconds the answers to these commands take on the line, from a UPS of the same profile.
-double LineSeconds(const vups::VupsProfile& profile, const std::vector<std::string>& commands) {
-    vups::VirtualUps ups(profile);
-    double bytes = 0;
-    for (const auto& command : commands) bytes += Utf8ToCp932(ups.Answer(command)).size() + 1;
-    return bytes * kBitsPerByte / kBaud;
 }
 
 void Show(benchmark::State& state, const vups::VupsProfile& profile) {

@@ -34,6 +34,8 @@ try {
         }));
         await rig.idle(tab);
         web.push(await rig.connectTo(tab, ups.pty));
+        const alert = await tab.$eval('[role=alert]', a => a.textContent).catch(() => null);
+        if (alert) throw new Error(`the page did not connect: ${alert}`);
         await tab.closeContext();
     }
     await ups.stop();

@@ -85,6 +85,7 @@ export async function startVups(vups, dir, args = []) {
 }
 
 // cockpit-ws with the page at dist/ and varnelctl's folder first on PATH: {url(path), dir, stop()}.
+// The folder is made absolute: cockpit-ws runs varnelctl from its own working directory.
 export async function startCockpit({ page, binDir }) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'varnel-cockpit-'));
     const data = path.join(dir, 'data');
@@ -95,7 +96,7 @@ export async function startCockpit({ page, binDir }) {
         ...process.env,
         XDG_DATA_HOME: data,
         XDG_CONFIG_DIRS: path.join(dir, 'config'),
-        PATH: `${binDir}:${process.env.PATH}`,
+        PATH: `${path.resolve(binDir)}:${process.env.PATH}`,
     };
     const log = fs.openSync(path.join(dir, 'cockpit-ws.log'), 'w');
     const child = track(spawn(cockpitWs, ['--no-tls', '--local-session=cockpit-bridge', '--port', String(port),

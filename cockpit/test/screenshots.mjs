@@ -4,8 +4,7 @@
 import path from 'node:path';
 import * as rig from './harness.mjs';
 
-// Absolute, because cockpit-ws runs varnelctl from its own working directory.
-const [page, bin, vups, out] = process.argv.slice(2).map(arg => path.resolve(arg));
+const [page, bin, vups, out] = process.argv.slice(2);
 const { work, cockpit, browser, close } = await rig.startRig({ page, binDir: bin });
 try {
     for (const [lang, name] of [['en', 'en'], ['ja', 'ja'], ['zh-cn', 'zh_CN']]) {
