@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The house drawing, checked on the source tree: Qt is included only under gui/ (and the tests
-# of gui/), and includes run downwards, so that the folder a file sits in says which layer it
+# and benchmarks of gui/), and includes run downwards, so that the folder a file sits in says which layer it
 # belongs to and what it may use.
 #   check_layers.sh SOURCE_DIR
 set -euo pipefail
@@ -18,7 +18,7 @@ sources=$(git ls-files '*.h' '*.cpp' '*.h.in' 2>/dev/null ||
           sed 's#^\./##')
 
 # A Qt header: <QWidget>, <QtCore/...>, <qpa/...>, or "ui_*.h" from a Qt form.
-qt=$(printf '%s\n' "$sources" | grep -v -E '^(gui|tests/gui)/' |
+qt=$(printf '%s\n' "$sources" | grep -v -E '^(gui|tests/gui|bench/gui)/' |
      xargs -r grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(Q[A-Za-z]|Qt[A-Za-z]*/|qpa/)' || true)
 [ -z "$qt" ] || complain "Qt included outside gui/:" "$qt"
 
