@@ -11,23 +11,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "bench/line_limit.h"
-#include "tools/vups/vups_process.h"
-#include "tools/vups/vups_profile.h"
+#include "bench/paced_ups.h"
 
 extern char** environ;
 
 namespace {
 
 using namespace varnel;
-
-using bench::CommandsSince;
-using bench::LineSeconds;
 
 std::string Varnelctl() {
     const char* other = std::getenv("VARNEL_BENCH_VARNELCTL");
@@ -53,56 +47,19 @@ int Run(const std::vector<std::string>& argv) {
 }
 
 void Show(benchmark::State& state, const vups::VupsProfile& profile) {
-    char dir[] = "/tmp/varnel-show-bench-XXXXXX";
-    if (!mkdtemp(dir)) {
-        state.SkipWithError("cannot make a temporary directory");
-        return;
-    }
-    const std::string transcript = std::string(dir) + "/transcript";
-    vups::VupsProcess ups;
-    std::string error;
-    if (!ups.Start(VARNEL_VUPS_PROGRAM,
-                   {"--profile", profile.name, "--baud", "2400", "--transcript", transcript},
-                   error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    double lineSeconds = 0, seconds = 0;
-    size_t commands = 0;
+    bench::PacedUps ups(profile);
+    if (!ups.Start(state)) return;
     for (auto _ : state) {
-        size_t before = CommandsSince(transcript, 0).size();
-        auto start = std::chrono::steady_clock::now();
-        int status = Run({Varnelctl(), "--port", ups.SlavePath(), "show"});
-        auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
-        if (status != 0) {
-            state.SkipWithError("varnelctl show failed");
-            break;
-        }
-        state.SetIterationTime(took.count());
-        seconds += took.count();
-        auto sent = CommandsSince(transcript, before);
-        lineSeconds += LineSeconds(profile, sent);
-        commands += sent.size();
+        auto show = [&] { return Run({Varnelctl(), "--port", ups.Port(), "show"}) == 0; };
+        if (!ups.Time(state, show, "varnelctl show failed")) break;
     }
-    ups.Stop();
-    std::remove(transcript.c_str());
-    ::rmdir(dir);
-    double runs = static_cast<double>(state.iterations());
-    if (runs == 0) return;
-    state.counters["line_limit"] = lineSeconds / runs;
-    state.counters["commands"] = static_cast<double>(commands) / runs;
-    state.counters["ratio"] = lineSeconds > 0 ? seconds / lineSeconds : 0;
+    ups.Report(state);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (const auto& profile : varnel::vups::BuiltInProfiles()) {
-        benchmark::RegisterBenchmark(("show/" + profile.name).c_str(), Show, profile)
-            ->UseManualTime()
-            ->Unit(benchmark::kSecond)
-            ->Iterations(2);
-    }
+    varnel::bench::RegisterForEveryProfile("show", Show);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
