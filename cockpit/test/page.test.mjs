@@ -524,9 +524,21 @@ describe('in the console', both, () => {
                 await page.goto(cockpit.url('/'), { waitUntil: 'domcontentloaded' });
                 const link = await page.waitForSelector('::-p-aria([name="UPS"][role="link"])');
                 await link.click();
-                await page.waitForFunction(() => [...document.querySelectorAll('iframe')]
-                    .some(f => f.src.includes('/varnel/index.html')));
-                const frame = await (await page.$('iframe[src*="/varnel/index.html"]')).contentFrame();
+                // The shell may replace the page's frame while it settles, so each look finds
+                // the frame anew; a frame handle taken too early would wait on a detached frame.
+                const inFrame = 'iframe[src*="/varnel/index.html"]';
+                await page.waitForFunction(selector => {
+                    const doc = document.querySelector(selector)?.contentDocument;
+                    return doc?.querySelector('#varnel-port')
+                        && [...doc.querySelectorAll('button')].some(b => b.textContent === 'Auto Connect');
+                }, {}, inFrame).catch(async error => {
+                    const shown = await page.evaluate(
+                        selector => document.querySelector(selector)?.contentDocument?.body?.innerText, inFrame)
+                        .catch(() => undefined);
+                    throw new Error(`the page in the shell's frame shows: ${JSON.stringify(shown)}`,
+                                    { cause: error });
+                });
+                const frame = await (await page.$(inFrame)).contentFrame();
                 await frame.waitForSelector('::-p-aria([name="Auto Connect"][role="button"])');
                 await frame.waitForSelector('::-p-aria([name="Port"][role="textbox"])');
             } finally {
