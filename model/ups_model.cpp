@@ -143,6 +143,7 @@ void CUPSModel::WriteDone(CFunctionSet& item, uint64_t sentBefore, ErrorCode cod
     // The UPS's answer is the fact that is recorded now; a read back that shows the value was
     // not kept adds a second record.
     std::erase_if(unverified_, [&](const auto& u) { return u.first == &item; });
+    notKept_.erase(&item);
     if (code == 0 && !r.action && item.IsReadable()) unverified_.emplace_back(&item, r);
     RecordChange(std::move(r));
 }
@@ -153,6 +154,7 @@ void CUPSModel::VerifyWrite(const CFunctionSet& item) {
         ChangeRecord r = std::move(it->second);
         unverified_.erase(it);
         if (!NotKept(item, r.value)) return;
+        notKept_.insert(&item);
         r.result = ChangeResult::kNotKept;
         RecordChange(std::move(r));
         return;

@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -136,9 +137,9 @@ public:
     void WriteDone(CFunctionSet& item, uint64_t sentBefore, ErrorCode code);
     // Forgets the writes still waiting for their read back (the read back did not come).
     void ForgetUnverifiedWrites();
-    // Whether a write of `written` was not kept: the item's value, read back after the write,
-    // is known and another. A read back that failed leaves it open (false).
-    static bool NotKept(const CFunctionSet& item, const std::string& written);
+    // Whether the read back after the item's last write showed that the UPS did not keep it
+    // (recorded as not kept); false until such a read back has come.
+    bool FoundNotKept(const CFunctionSet& item) const { return notKept_.count(&item) != 0; }
 
 protected:
     bool IsStale(const _UPS_CMD_CACHE& record) const;
@@ -151,12 +152,17 @@ private:
     std::vector<CFunctionSet*> AllItems();
     // Records an item read after its write as not kept when it holds another value.
     void VerifyWrite(const CFunctionSet& item);
+    // Whether a write of `written` was not kept: the item's value, read back after the write,
+    // is known and another. A read back that failed leaves it open (false).
+    static bool NotKept(const CFunctionSet& item, const std::string& written);
 
     Progress progress_;
     std::string modelText_, firmwareText_;
     uint64_t sentCount_ = 0;
     // Writes taken by the UPS (and recorded) whose read back is still to come.
     std::vector<std::pair<const CFunctionSet*, ChangeRecord>> unverified_;
+    // Items whose read back after their last write showed another value.
+    std::set<const CFunctionSet*> notKept_;
 };
 
 // The journal's result for an error code a write ended with (kRefused, a lost link, ...).

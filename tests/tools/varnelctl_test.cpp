@@ -431,6 +431,22 @@ TEST_F(VarnelctlTest, ExitStatusThreeWhenTheUpsRefusesOrKeepsAnotherValue) {
     EXPECT_NE(load.err.find("RBD=045: the UPS holds \"030\""), std::string::npos) << load.err;
 }
 
+// The link lost between two read backs: the setting read back before it is still checked (and
+// the journal has recorded it as not kept), the one after it cannot be.
+TEST_F(VarnelctlTest, AReadBackBeforeALostLinkStillShowsTheValueWasNotKept) {
+    // Identification (11 commands), RBD and SS read, written, and RBD read back: then unplugged.
+    StartUps("zc-4dk", {"--answer", "RBD045=OK", "--unplug-after", "16"});
+    ProgramResult set = Ctl({"--json", "set", "RBD=045", "SS=2"});
+    EXPECT_EQ(set.status, 4) << set.err;
+    EXPECT_NE(set.out.find("{\"kind\": \"link_lost\""), std::string::npos) << set.out;
+    EXPECT_NE(set.out.find("{\"kind\": \"not_kept\", \"key\": \"RBD\""), std::string::npos)
+        << set.out;
+    EXPECT_NE(set.out.find("\"before\": \"000\", \"wanted\": \"045\", \"result\": \"not_kept\""),
+              std::string::npos)
+        << set.out;
+    EXPECT_EQ(Transcript().size(), 16u);
+}
+
 TEST_F(VarnelctlTest, TextFromTheUpsReachesTheTerminalOnlyVisibly) {
     StartUps("zc-4dk", {"--answer", "MemR=Rack\x1b]0;owned\x07", "--answer", "TRS=\x1b[2J"});
     ProgramResult get = Ctl({"get", "MemRMemW"});

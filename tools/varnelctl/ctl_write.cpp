@@ -63,9 +63,11 @@ int Ctl::WriteAndCheck(std::vector<Change>& changes) {
     status = ReadItems(readBack, kStepReadBack);
     for (auto* item : readBack) {
         Change& c = *byItem[item];
-        c.after = status ? Shown{} : ShownNow(*item);
-        // A setting whose read back failed cannot be checked.
-        if (status || !CUPSModel::NotKept(*item, c.wanted)) continue;
+        // The model compared each setting read back with what was written; one read back
+        // before the link failed is still checked, one after it cannot be.
+        const bool notKept = Model().FoundNotKept(*item);
+        c.after = status && !notKept ? Shown{} : ShownNow(*item);
+        if (!notKept) continue;
         c.result = kNotKept;
         Fail(ErrorKind::kNotKept, item->GetKey(),
              VisibleText(item->GetKey()) + "=" + VisibleText(c.wanted) + ": the UPS holds \"" +
