@@ -34,8 +34,8 @@ try {
         }));
         await rig.idle(tab);
         web.push(await rig.connectTo(tab, ups.pty));
-        const alert = await tab.$eval('[role=alert]', a => a.textContent).catch(() => null);
-        if (alert) throw new Error(`the page did not connect: ${alert}`);
+        const alerts = await rig.alertTexts(tab);
+        if (alerts.length) throw new Error(`the page did not connect: ${alerts.join(' / ')}`);
         await tab.closeContext();
     }
     await ups.stop();

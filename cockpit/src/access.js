@@ -102,8 +102,10 @@ export function accessAdvice(entries, { searched = [], admin = false, say }) {
 // The UPS is held by another program: who, whether the page waited for it (varnelctl waits for
 // Varnel's own programs), and that it can try again.
 export function busyAdvice(holder, say) {
+    // varnelctl always sends a holder; without program or process it could not tell who it is.
+    const known = holder && (holder.pid || holder.program);
     return {
         title: say.busy(holderText(holder, say)),
-        lines: [!holder ? say.tryAgainLater() : holder.ours === false ? say.busyNotOurs() : say.tryAgain()],
+        lines: [!known ? say.tryAgainLater() : holder.ours === false ? say.busyNotOurs() : say.tryAgain()],
     };
 }

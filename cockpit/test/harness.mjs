@@ -136,13 +136,21 @@ export async function startBrowser() {
     return browser;
 }
 
-// A new tab on the page in a language ("en", "ja", "zh-cn"): Cockpit keeps the choice in the
-// cookie CockpitLang and in localStorage "cockpit.lang".
+// Chooses the language ("en", "ja", "zh-cn") of the pages the tab opens next on the Cockpit at
+// base: Cockpit keeps the choice in the cookie CockpitLang and in localStorage "cockpit.lang".
+export async function setLanguage(page, base, lang) {
+    await page.setCookie({ name: 'CockpitLang', value: lang, url: base });
+    await page.evaluateOnNewDocument(l => localStorage.setItem('cockpit.lang', l), lang);
+}
+
+// The texts of the alerts the page shows.
+export const alertTexts = page => page.$$eval('[role=alert]', l => l.map(a => a.textContent));
+
+// A new tab on the page in a language (see setLanguage).
 export async function openPage(browser, cockpit, lang = 'en', downloads = null) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
-    await page.setCookie({ name: 'CockpitLang', value: lang, url: cockpit.base });
-    await page.evaluateOnNewDocument(l => localStorage.setItem('cockpit.lang', l), lang);
+    await setLanguage(page, cockpit.base, lang);
     if (downloads) {
         const session = await browser.target().createCDPSession();
         await session.send('Browser.setDownloadBehavior',

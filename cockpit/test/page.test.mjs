@@ -159,18 +159,12 @@ async function saveAndWrite(page, ups) {
     return atWrite;
 }
 
-// The varnelctl command lines run so far, without the output option. A varnelctl that does not
-// know --json-lines refuses it (status 1) and the page runs the command again with --json: the
-// refused one is left out.
+// The varnelctl command lines run so far, without their exit status and the output option the
+// page always gives first (a line without it is kept whole, and so matches nothing expected).
 function callLines() {
     if (!fs.existsSync(calls)) return [];
     return fs.readFileSync(calls, 'utf8').split('\n').filter(Boolean)
-            .filter(l => !l.startsWith('1 --json-lines '))
-            .map(l => l.replace(/^\d+ --json(-lines)? /, ''));
-}
-
-async function alerts(page) {
-    return page.$$eval('[role=alert]', list => list.map(a => a.textContent));
+            .map(l => l.replace(/^\d+ --json-lines /, ''));
 }
 
 
@@ -235,7 +229,7 @@ describe('reading', both, () => {
             const lost = expected.errors.filter(e => e.kind === 'link_lost');
             assert.equal(lost.length, 1, JSON.stringify(expected.errors));
             const words = t => t.replace(/^Danger alert:/, '').replace(/\s+/g, ' ').trim();
-            assert.deepEqual((await alerts(page)).map(words), expected.errors.map(e => words(e.message)));
+            assert.deepEqual((await rig.alertTexts(page)).map(words), expected.errors.map(e => words(e.message)));
             for (const name of ['Save to UPS', 'Save File'])
                 assert.equal(await page.$eval(aria(name, 'button'), b => b.disabled), true, name);
             assert.equal(await page.$eval('#varnel-load-file', e => e.disabled), true);
@@ -277,7 +271,7 @@ describe('reading', both, () => {
             const answer = await page.waitForSelector(`output${aria(action.input.text)}`);
             await idle(page);
             assert.equal(await answer.evaluate(e => e.textContent), direct.answer);
-            assert.deepEqual(await alerts(page), []);
+            assert.deepEqual(await rig.alertTexts(page), []);
             assert.deepEqual(await page.$$eval('.varnel-result', l => l.map(e => e.textContent)), []);
             assert.ok(!callLines().some(l => l.includes('action-read_status')), 'the page asked for the action as a setting');
         }));
@@ -297,38 +291,21 @@ describe('reading, what the UPS does not answer', both, () => {
                 await idle(page);
                 const expected = JSON.parse((await rig.varnelctl(bin, ['--port', ups.pty, '--json', 'identify'])).stdout);
                 const words = t => t.replace(/\s+/g, ' ').trim();
-                const shown = (await alerts(page)).map(t => words(t.replace(/^Danger alert:/, '')));
+                const shown = (await rig.alertTexts(page)).map(t => words(t.replace(/^Danger alert:/, '')));
                 const busy = expected.errors.find(e => e.kind === 'busy');
-                if (busy) {
-                    // A holder that is not one of Varnel's programs: named, and not waited for.
-                    assert.equal(shown.length, 1, `alerts: ${shown}`);
-                    assert.match(shown[0], new RegExp(`^The UPS is in use by .*${busy.holder.pid}`));
-                    assert.match(shown[0], /does not wait/);
-                } else {
-                    // A varnelctl that does not tell busy apart yet, nor who holds the port: the
-                    // page learns it from its list of the port, and claims no wait.
-                    assert.match(expected.errors[0].message, /busy/);
-                    assert.equal(shown.length, 1, `alerts: ${shown}`);
-                    assert.match(shown[0], /^The UPS is in use by another program\./);
-                    assert.doesNotMatch(shown[0], /waited/);
-                }
+                assert.ok(busy, `varnelctl did not report the port busy: ${JSON.stringify(expected.errors)}`);
+                // A holder that is not one of Varnel's programs: named, and not waited for.
+                assert.equal(shown.length, 1, `alerts: ${shown}`);
+                assert.match(shown[0], new RegExp(`^The UPS is in use by .*${busy.holder.pid}`));
+                assert.match(shown[0], /does not wait/);
                 assert.equal(await page.$('[role=tab]'), null);
             } finally {
                 holder.kill();
             }
         }, { connect: false, ready: true }));
 
-    test('a UPS held at Save to UPS keeps the connection and what was typed, and disables nothing', t =>
+    test('a UPS held at Save to UPS keeps the connection and what was typed, and disables nothing', () =>
         withUps(['--profile', 'zc-4dk'], async ({ ups, page }) => {
-            const probe = spawn('flock', [ups.pty, 'sleep', '120'], { stdio: 'ignore' });
-            await new Promise(r => setTimeout(r, 300));
-            const kinds = JSON.parse((await rig.varnelctl(bin, ['--port', ups.pty, '--json', 'identify'])).stdout)
-                    .errors.map(e => e.kind);
-            probe.kill();
-            if (!kinds.includes('busy')) {
-                t.skip('this varnelctl reports a held port as no UPS found');
-                return;
-            }
             await setInput(page, 'RBD', '045');
             const holder = spawn('flock', [ups.pty, 'sleep', '120'], { stdio: 'ignore' });
             try {
@@ -336,7 +313,7 @@ describe('reading, what the UPS does not answer', both, () => {
                 await click(page, 'Save to UPS');
                 await page.waitForFunction(() => document.querySelector('[role=alert]'));
                 await idle(page);
-                assert.match((await alerts(page)).join('\n'), /The UPS is in use by/);
+                assert.match((await rig.alertTexts(page)).join('\n'), /The UPS is in use by/);
                 assert.equal(await inputValue(page, 'RBD'), '045');
                 assert.ok(await page.$('#varnel-ups-model'));
                 for (const name of ['Save to UPS', 'Save File', 'Reload from UPS'])
@@ -355,7 +332,7 @@ describe('reading, what the UPS does not answer', both, () => {
             await showTabOf(page, 'RBD');
             assert.equal(await inputValue(page, 'RBD'), '');
             assert.equal(await page.$eval('#setting-RBD-helper', e => e.textContent), 'Not read');
-            assert.ok((await alerts(page)).some(t => t.includes(rbd.row)), 'no alert names the setting');
+            assert.ok((await rig.alertTexts(page)).some(t => t.includes(rbd.row)), 'no alert names the setting');
             // The others are read.
             assert.equal(await inputValue(page, 'DBU'), expected.items.find(i => i.key === 'DBU').value);
         }));
@@ -406,7 +383,7 @@ describe('saving to the UPS', both, () => {
                 if (changes[item.key] === undefined && item.savable) assert.equal(item.value, byKey[item.key].value, `${item.key} changed`);
             assert.equal(after.items.find(i => i.key === 'RBD').value, '045');
             assert.equal(after.items.find(i => i.key === 'MemRMemW').value.trimEnd(), 'Rack 4');
-            assert.deepEqual(await alerts(page), []);
+            assert.deepEqual(await rig.alertTexts(page), []);
         }));
 
     test('a refused write is named while the other settings take', () =>
@@ -416,7 +393,7 @@ describe('saving to the UPS', both, () => {
             await saveAndWrite(page, ups);
             const expected = await show(ups.pty);
             const rbd = expected.items.find(i => i.key === 'RBD');
-            const texts = await alerts(page);
+            const texts = await rig.alertTexts(page);
             assert.ok(texts.some(t => t.includes(rbd.row || rbd.label)), `alerts: ${texts}`);
             assert.equal(rbd.value, '000');
             assert.equal(expected.items.find(i => i.key === 'DBU').value, '010');
@@ -439,7 +416,7 @@ describe('saving to the UPS', both, () => {
         // Then a UPS that answers that first write and is gone at the next command.
         await withUps(['--profile', 'zc-4dk', '--unplug-after', String(unplugAfter)], async ({ ups, page }) => {
             await writeUpTo(page, ups);
-            assert.ok((await alerts(page)).length >= 1, 'no alert');
+            assert.ok((await rig.alertTexts(page)).length >= 1, 'no alert');
             const results = await page.$$eval('.varnel-result', list => list.map(e => e.textContent));
             assert.deepEqual(results.filter(r => r === 'Written').length, 1, `results: ${results}`);
             assert.equal(results.length, 2, `results: ${results}`);
@@ -503,7 +480,7 @@ describe('files', both, () => {
             await page.waitForFunction(() => document.querySelector('[role=alert]'));
             await idle(page);
             assert.equal(await inputValue(page, 'RBD'), '045');
-            const text = (await alerts(page)).join('\n');
+            const text = (await rig.alertTexts(page)).join('\n');
             const dbu = (await show(ups.pty)).items.find(i => i.key === 'DBU');
             const log = (await show(ups.pty)).items.find(i => i.key === 'DLOG');
             assert.match(text, new RegExp(`\\b${lines.length - 2}\\b[^\\n]*NOSUCHKEY`));

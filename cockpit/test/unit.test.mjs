@@ -182,6 +182,13 @@ describe('what the page says about a UPS it cannot use', () => {
             lines: ['tryAgainLater()'],
         },
         {
+            name: 'a holder varnelctl could not name is unknown, not a foreign program',
+            entries: [serial('/dev/ttyS1', { access: 'busy', holder: { program: '', pid: 0, ours: false } })],
+            admin: false,
+            title: 'busy(anotherProgram())',
+            lines: ['tryAgainLater()'],
+        },
+        {
             name: 'a USB UPS held by a driver names the driver',
             entries: [{ path: '1-1:1.0', usb: true, access: 'held by driver', driver: 'usbhid' }],
             admin: false,

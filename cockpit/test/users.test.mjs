@@ -114,7 +114,8 @@ describe('the page for each kind of user', { skip: skip || false, concurrency: f
         const cookie = response.headers.get('set-cookie').match(/cockpit=([^;]+)/)[1];
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
-        await page.setCookie({ name: 'cockpit', value: cookie, url: base }, { name: 'CockpitLang', value: lang, url: base });
+        await page.setCookie({ name: 'cockpit', value: cookie, url: base });
+        await rig.setLanguage(page, base, lang);
         page.setDefaultTimeout(60000);
         page.closeContext = () => context.close();
         return page;
@@ -126,8 +127,6 @@ describe('the page for each kind of user', { skip: skip || false, concurrency: f
         await page.waitForSelector('#varnel-port');
         await rig.idle(page);
     }
-
-    const alertTexts = page => page.$$eval('[role=alert]', list => list.map(a => a.textContent));
 
     // Whether this varnelctl describes a device it could not open by its owner, group and mode.
     function describesDevices() {
@@ -146,7 +145,7 @@ describe('the page for each kind of user', { skip: skip || false, concurrency: f
                 await openAs(page);
                 const sent = ups.commands().length;
                 await rig.connectTo(page, ups.pty);
-                const texts = await alertTexts(page);
+                const texts = await rig.alertTexts(page);
                 if (user.mayUse) {
                     assert.deepEqual(texts, []);
                     assert.ok(await page.$eval('#varnel-ups-model', e => e.textContent));
@@ -181,7 +180,7 @@ describe('the page for each kind of user', { skip: skip || false, concurrency: f
                 const again = await login(user);
                 try {
                     await openAs(again, ups.pty);
-                    assert.deepEqual(await alertTexts(again), texts);
+                    assert.deepEqual(await rig.alertTexts(again), texts);
                 } finally {
                     await again.closeContext();
                 }
