@@ -9,6 +9,23 @@
 #include "tools/varnelctl/json_lines.h"
 
 namespace varnel::ctl {
+namespace {
+
+// The end of a run's output: the result with its errors, as --json prints it (when there is
+// anything to say), or with --json-lines each error on a line and the result line last.
+void WriteRunEnd(std::ostream& out, bool jsonLines, const std::optional<Json>& result,
+                 const std::vector<CtlError>& errors, int status) {
+    Json final = result ? *result : Json::Object();
+    if (!errors.empty()) final.AddOnNewLine("errors", ErrorsJson(errors, status));
+    if (jsonLines) {
+        for (const CtlError* e : ReportOrder(errors, status)) WriteLine(out, ErrorLine(*e));
+        WriteLine(out, ResultLine(status, std::move(final)));
+    } else if (result || !errors.empty()) {
+        out << final.Dump() << "\n";
+    }
+}
+
+}  // namespace
 
 int Ctl::Dispatch() {
     const std::string& c = options_.command;
@@ -48,12 +65,8 @@ int Ctl::Run() {
     }
     EndProgress();
     DropConnection();
-    if (options_.jsonLines) {
-        for (const CtlError* e : ReportOrder(errors_, status)) WriteLine(out_, ErrorLine(*e));
-        WriteLine(out_, ResultLine(status, FinalResult(status)));
-    } else if (options_.json) {
-        FinishJson(status);
-    }
+    if (options_.json || options_.jsonLines)
+        WriteRunEnd(out_, options_.jsonLines, result_, errors_, status);
     return status;
 }
 
@@ -70,6 +83,19 @@ int RunCtl(const CtlOptions& options, const CtlEnvironment& environment) {
     SetJournalUnavailableHandler(nullptr);
     out.flush();
     return status;
+}
+
+int ReportUsageError(const std::vector<std::string>& args, const std::string& error,
+                     std::ostream& out, std::ostream& err) {
+    const bool jsonLines = WantsJsonLines(args), json = !jsonLines && WantsJson(args);
+    if (!json && !jsonLines) {
+        err << "varnelctl: " << error << "\n\n" << CtlUsage();
+        return kExitUsage;
+    }
+    TerminalNotifier notifier(false, err, json, jsonLines ? &out : nullptr);
+    notifier.ShowError(error, "");
+    WriteRunEnd(out, jsonLines, std::nullopt, {{ErrorKind::kUsage, "", "", error, {}}}, kExitUsage);
+    return kExitUsage;
 }
 
 }  // namespace varnel::ctl

@@ -25,4 +25,9 @@ struct CtlEnvironment {
 // Runs the command of the options and returns the exit status.
 int RunCtl(const CtlOptions& options, const CtlEnvironment& environment = {});
 
+// A command line that could not be parsed: says why in the form the arguments ask for (the
+// usage text, or --json's and --json-lines' message and errors) and returns the exit status.
+int ReportUsageError(const std::vector<std::string>& args, const std::string& error,
+                     std::ostream& out, std::ostream& err);
+
 }  // namespace varnel::ctl

@@ -117,7 +117,7 @@ int Ctl::Load() {
             c.before = item.GetValue();
         }
         if (!options_.write && c.result.empty()) c.result = kWouldWrite;
-        c.after = c.before ? Shown{*c.before, true} : Shown{};
+        c.after = c.Before();
         differences.push_back({c.before.value_or(""), note, changes.size()});
         changes.push_back(c);
     });
@@ -137,8 +137,8 @@ int Ctl::Load() {
     size_t written = 0;
     bool refused = false;
     for (const auto& c : changes) {
-        written += c.result == kWritten || c.result == kNotKept;
-        refused |= c.result == kRefusedWrite || c.result == kNotKept;
+        written += c.Taken();
+        refused |= c.Refused();
     }
 
     // Why a line was not used, as a word a front end picks its own text by.
@@ -164,7 +164,7 @@ int Ctl::Load() {
                                 .Add("label", c.item->GetLabel())
                                 .Add("ups", d.ups)
                                 .Add("file", c.wanted)
-                                .Add("written", c.result == kWritten || c.result == kNotKept)
+                                .Add("written", c.Taken())
                                 .Add("now", c.after.value)
                                 .Add("note", d.note)
                                 .Add("result", c.result));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/workflows.h"
 
 namespace varnel::ctl {
 
@@ -15,7 +16,7 @@ struct CtlOptions {
     bool json = false;       // --json, and --json-lines too
     bool jsonLines = false;  // --json-lines
     bool yes = false;
-    unsigned waitSeconds = 30;  // --wait: for another Varnel program that holds the UPS
+    unsigned waitSeconds = kDefaultConnectWaitSeconds;  // --wait: for another Varnel program that holds the UPS
     bool write = false;  // load --write
     bool check = false;  // set --check
     std::string file;    // set --file FILE

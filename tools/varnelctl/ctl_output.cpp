@@ -41,6 +41,8 @@ std::string Pad(const std::string& text, size_t width) {
     return n >= width ? text : text + std::string(width - n, ' ');
 }
 
+namespace {
+
 Json OptionsJson(const std::vector<InputOption>& options) {
     Json list = Json::Array();
     for (const InputOption& o : options) {
@@ -71,6 +73,8 @@ Json StringsJson(const std::vector<std::string>& texts) {
     for (const auto& text : texts) list.Push(text);
     return list;
 }
+
+}  // namespace
 
 Json InputJson(const InputDescription& input) {
     Json json = Json::Object();
@@ -253,15 +257,5 @@ Json Ctl::MissingJson(const SettingDescription& setting) {
     return json;
 }
 
-Json Ctl::FinalResult(int status) const {
-    Json result = result_ ? *result_ : Json::Object();
-    if (!errors_.empty()) result.AddOnNewLine("errors", ErrorsJson(errors_, status));
-    return result;
-}
-
-void Ctl::FinishJson(int status) {
-    if (!result_ && errors_.empty()) return;
-    out_ << FinalResult(status).Dump() << "\n";
-}
 
 }  // namespace varnel::ctl

@@ -37,9 +37,8 @@ int Ctl::IdentifyCommand() {
     if (options_.json) return kExitOk;
     std::ostringstream out;
     PrintHeader(out, *result_);
-    for (const char* word : {"CF", "CF2", "CF3", "CF4", "CF5", "CF6", "CFD"})
-        out << Pad(std::string(word) + ":", 5)
-            << VisibleText(result_->Find("capabilities")->StrOf(word)) << "\n";
+    for (const auto& word : result_->Find("capabilities")->Members())
+        out << Pad(word.key + ":", 5) << VisibleText(word.value.Str()) << "\n";
     out << "decimal output voltage: " << (result_->BoolOf("decimal_voltage") ? "yes" : "no")
         << "\n";
     out_ << out.str();

@@ -176,16 +176,16 @@ std::vector<const SettingDescription*> Ctl::MissingSettings() {
 }
 
 void Ctl::ShowProgress(const char* what, const char* step, size_t done, size_t total) {
-    if (options_.jsonLines) return WriteLine(out_, ProgressLine(step, done, total));
-    if (options_.json) {
-        // One object a line, so that a front end follows a long read as it goes.
-        err_ << "{\"progress\": {\"step\": " << JsonString(step) << ", \"done\": " << done
-             << ", \"total\": " << total << "}}" << std::endl;
-        return;
-    }
+    if (options_.json) return ShowJsonProgress(ProgressFields(step, done, total));
     if (!environment_.showProgress || done >= total) return;
     err_ << "\r" << what << " " << done + 1 << "/" << total << std::flush;
     progressShown_ = true;
+}
+
+void Ctl::ShowJsonProgress(const Json& fields) {
+    if (options_.jsonLines) return WriteLine(out_, TypedLine("progress", fields));
+    // One object a line on standard error, so that a front end follows a long read as it goes.
+    WriteLine(err_, Json::Object().Add("progress", fields));
 }
 
 void Ctl::ShowWait(const DeviceHolder& holder, unsigned secondsLeft) {
@@ -194,15 +194,9 @@ void Ctl::ShowWait(const DeviceHolder& holder, unsigned secondsLeft) {
     lastWaitShown_ = secondsLeft;
     if (options_.json) {
         const unsigned total = options_.waitSeconds;
-        Json line = ProgressLine("wait", total - std::min(secondsLeft, total), total);
-        line.Add("holder", HolderJson(holder)).Add("seconds", secondsLeft);
-        if (options_.jsonLines) return WriteLine(out_, line);
-        // As the other progress of --json: {"progress": {...}} on standard error.
-        err_ << "{\"progress\": {\"step\": \"wait\", \"done\": "
-             << total - std::min(secondsLeft, total) << ", \"total\": " << total
-             << ", \"holder\": " << HolderJson(holder).Dump(true)
-             << ", \"seconds\": " << secondsLeft << "}}" << std::endl;
-        return;
+        return ShowJsonProgress(ProgressFields("wait", total - std::min(secondsLeft, total), total)
+                                    .Add("holder", HolderJson(holder))
+                                    .Add("seconds", secondsLeft));
     }
     if (environment_.showProgress) {
         err_ << "\r\033[K" << WaitingStatusText(holder, secondsLeft) << std::flush;

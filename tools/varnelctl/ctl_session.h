@@ -78,6 +78,13 @@ struct Change {
     std::optional<std::string> before;  // the value read before writing; none when not read
     std::string result;                 // kUnchanged ... kSkipped; empty: to be written
     Shown after;                        // what the UPS holds afterwards, as far as is known
+
+    // The UPS took the write (whether or not it kept the value).
+    bool Taken() const { return result == kWritten || result == kNotKept; }
+    // The UPS refused the write or did not keep it.
+    bool Refused() const { return result == kRefusedWrite || result == kNotKept; }
+    // What the UPS held before, as far as is known.
+    Shown Before() const { return before ? Shown{*before, true} : Shown{}; }
 };
 
 class Ctl {
@@ -127,6 +134,8 @@ private:
     // standard error, else a line that rewrites itself when standard error is a terminal.
     void ShowProgress(const char* what, const char* step, size_t done, size_t total);
     void EndProgress();
+    // A progress report with --json (on standard error) or --json-lines (a typed line).
+    void ShowJsonProgress(const Json& fields);
     // The wait for another Varnel program that holds the UPS, once a second.
     void ShowWait(const DeviceHolder& holder, unsigned secondsLeft);
     // Runs work with a progress line, remembering the index of the item it is at.
@@ -152,9 +161,6 @@ private:
         if (!options_.json) PrintItems(result);
     }
     std::vector<ItemView> Views(const std::vector<CFunctionSet*>& items);
-    // The result with the errors: what --json prints, and the result line of --json-lines.
-    Json FinalResult(int status) const;
-    void FinishJson(int status);
 
     // Commands.
     int Ports();

@@ -14,7 +14,7 @@ int Ctl::WriteAndCheck(std::vector<Change>& changes) {
     std::map<CFunctionSet*, Change*> byItem;
     Model().ForEachItem([](CFunctionSet& item) { item.SetChanged(false); });
     for (auto& c : changes) {
-        c.after = c.before ? Shown{*c.before, true} : Shown{};
+        c.after = c.Before();
         if (!c.result.empty()) continue;
         c.item->SetValue(c.wanted);
         c.item->SetChanged(true);
@@ -178,7 +178,7 @@ int Ctl::Set() {
     if (options_.check) {
         for (auto& c : changes) {
             if (c.result.empty()) c.result = kWouldWrite;
-            c.after = c.before ? Shown{*c.before, true} : Shown{};
+            c.after = c.Before();
         }
     } else {
         status = WriteAndCheck(changes);
@@ -189,10 +189,10 @@ int Ctl::Set() {
     for (const auto& c : changes) {
         views.push_back({c.item,
                          c.after,
-                         {{"before", Json::StringOrNull(c.before)},
+                         {{"before", Json::ValueOrNull(c.before)},
                           {"wanted", c.wanted},
                           {"result", c.result}}});
-        if (c.result == kWritten || c.result == kNotKept) written.Push(c.item->GetKey());
+        if (c.Taken()) written.Push(c.item->GetKey());
     }
     Json& result = ItemsResult(views);
     result.AddOnNewLine("check", options_.check).Add("written", std::move(written));
@@ -212,7 +212,7 @@ int Ctl::Set() {
     }
     if (status != kExitOk) return status;
     for (const auto& c : changes)
-        if (c.result == kRefusedWrite || c.result == kNotKept) return kExitRefused;
+        if (c.Refused()) return kExitRefused;
     return kExitOk;
 }
 

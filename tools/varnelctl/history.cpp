@@ -180,15 +180,6 @@ std::string CheckText(const std::vector<std::string>& doubts) {
     return text;
 }
 
-template <typename T>
-std::string JsonOptional(const std::optional<T>& value) {
-    if (!value) return "null";
-    if constexpr (std::is_same_v<T, std::string>)
-        return JsonString(*value);
-    else
-        return std::to_string(*value);
-}
-
 }  // namespace
 
 std::string HistoryTable(const std::vector<JournalChange>& changes,
@@ -230,25 +221,34 @@ std::string HistoryJson(const std::vector<JournalChange>& changes,
     for (size_t i = 0; i < changes.size(); ++i) {
         const ChangeRecord& r = changes[i].record;
         const JournalSender& s = changes[i].sender;
-        const std::vector<std::string> doubts = EntryDoubts(changes[i], ourPrograms);
-        out << (i ? ",\n  " : "\n  ")
-            << "{\"time\": " << JsonString(UtcTimeText(changes[i].realtimeUsec))
-            << ", \"key\": " << JsonString(r.key) << ", \"label\": " << JsonString(r.label)
-            << ", \"before\": " << (r.before ? JsonString(*r.before) : std::string("null"))
-            << ", \"before_known\": " << JsonBool(r.before.has_value())
-            << ", \"value\": " << JsonString(r.value)
-            << ", \"result\": " << JsonString(ChangeResultWord(r.result))
-            << ", \"port\": " << JsonString(r.port) << ", \"model\": " << JsonString(r.model)
-            << ", \"firmware\": " << JsonString(r.firmware)
-            << ", \"program\": " << JsonString(r.program) << ", \"user\": " << JsonString(r.user)
-            << ", \"uid\": " << JsonOptional(r.uid) << ", \"through\": " << JsonString(r.through)
-            << ", \"message\": " << JsonString(changes[i].message)
-            << ", \"sender\": {\"uid\": " << JsonOptional(s.uid)
-            << ", \"pid\": " << JsonOptional(s.pid) << ", \"comm\": " << JsonOptional(s.comm)
-            << ", \"exe\": " << JsonOptional(s.exe) << "}"
-            << ", \"verified\": " << JsonBool(doubts.empty()) << ", \"doubts\": [";
-        for (size_t d = 0; d < doubts.size(); ++d) out << (d ? ", " : "") << JsonString(doubts[d]);
-        out << "]}";
+        Json doubts = Json::Array();
+        for (const auto& doubt : EntryDoubts(changes[i], ourPrograms)) doubts.Push(doubt);
+        const bool verified = doubts.Elements().empty();
+        Json entry = Json::Object()
+                         .Add("time", UtcTimeText(changes[i].realtimeUsec))
+                         .Add("key", r.key)
+                         .Add("label", r.label)
+                         .Add("before", Json::ValueOrNull(r.before))
+                         .Add("before_known", r.before.has_value())
+                         .Add("value", r.value)
+                         .Add("result", ChangeResultWord(r.result))
+                         .Add("port", r.port)
+                         .Add("model", r.model)
+                         .Add("firmware", r.firmware)
+                         .Add("program", r.program)
+                         .Add("user", r.user)
+                         .Add("uid", Json::ValueOrNull(r.uid))
+                         .Add("through", r.through)
+                         .Add("message", changes[i].message)
+                         .Add("sender", Json::Object()
+                                            .Add("uid", Json::ValueOrNull(s.uid))
+                                            .Add("pid", Json::ValueOrNull(s.pid))
+                                            .Add("comm", Json::ValueOrNull(s.comm))
+                                            .Add("exe", Json::ValueOrNull(s.exe)))
+                         .Add("verified", verified)
+                         .Add("doubts", std::move(doubts));
+        // The frame keeps the layout history has always printed: an entry a line.
+        out << (i ? ",\n  " : "\n  ") << entry.Dump(true);
     }
     out << (changes.empty() ? "]}\n" : "\n]}\n");
     return out.str();

@@ -66,8 +66,6 @@ Json& Json::Push(Json value) {
     return *this;
 }
 
-bool Json::Empty() const { return elements_.empty() && members_.empty(); }
-
 const Json* Json::Find(const std::string& key) const {
     for (const auto& m : members_)
         if (m.key == key) return &m.value;

@@ -35,10 +35,10 @@ public:
     static Json Object() { return Json(Type::kObject); }
     // JSON text made elsewhere, written as it is (its line breaks become blanks on one line).
     static Json Text(std::string json);
-    // A string, or null when there is none.
+    // The value of an optional string or number, or null when there is none.
     template <typename Optional>
-    static Json StringOrNull(const Optional& text) {
-        return text ? Json(*text) : Json();
+    static Json ValueOrNull(const Optional& value) {
+        return value ? Json(*value) : Json();
     }
 
     // Adds an object member (in order); on a line of its own in the readable layout.
@@ -52,10 +52,8 @@ public:
         return *this;
     }
 
-    Type type() const { return type_; }
     bool IsNull() const { return type_ == Type::kNull; }
     bool Bool() const { return type_ == Type::kBool && number_; }
-    std::int64_t Number() const { return number_; }
     const std::string& Str() const { return text_; }
     // An object's member, or null when it has none.
     const Json* Find(const std::string& key) const;
@@ -63,7 +61,6 @@ public:
     const std::string& StrOf(const std::string& key) const;
     bool BoolOf(const std::string& key) const;
     const std::vector<Json>& Elements() const { return elements_; }
-    bool Empty() const;
 
     // The readable layout (--json) or a single line (--json-lines).
     std::string Dump(bool oneLine = false) const;

@@ -9,8 +9,14 @@ namespace {
 Json Line(const char* type) { return Json::Object().Add("type", type); }
 }  // namespace
 
-Json ProgressLine(const std::string& step, size_t done, size_t total) {
-    return Line("progress").Add("step", step).Add("done", done).Add("total", total);
+Json ProgressFields(const std::string& step, size_t done, size_t total) {
+    return Json::Object().Add("step", step).Add("done", done).Add("total", total);
+}
+
+Json TypedLine(const char* type, const Json& fields) {
+    Json line = Line(type);
+    for (const auto& member : fields.Members()) line.Add(member.key, member.value);
+    return line;
 }
 
 Json MessageLine(const char* level, const std::string& text, const std::string& caption) {
@@ -21,12 +27,7 @@ Json QuestionLine(const std::string& text, const std::string& caption, const cha
     return Line("question").Add("text", text).Add("caption", caption).Add("answer", answer);
 }
 
-Json ErrorLine(const CtlError& error) {
-    Json line = Line("error");
-    const Json fields = ErrorJson(error);
-    for (const auto& member : fields.Members()) line.Add(member.key, member.value);
-    return line;
-}
+Json ErrorLine(const CtlError& error) { return TypedLine("error", ErrorJson(error)); }
 
 Json ResultLine(int status, Json result) {
     return Line("result").Add("status", status).Add("result", std::move(result));

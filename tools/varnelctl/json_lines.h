@@ -17,7 +17,10 @@ namespace varnel::ctl {
 
 struct CtlError;
 
-Json ProgressLine(const std::string& step, size_t done, size_t total);
+// The fields of a progress report: {"step", "done", "total"}.
+Json ProgressFields(const std::string& step, size_t done, size_t total);
+// A line of this type with these fields after its "type".
+Json TypedLine(const char* type, const Json& fields);
 Json MessageLine(const char* level, const std::string& text, const std::string& caption);
 Json QuestionLine(const std::string& text, const std::string& caption, const char* answer);
 Json ErrorLine(const CtlError& error);

@@ -19,10 +19,9 @@ bool IsYes(const std::string& line) {
 // the text) are shown as escapes; the message's own line breaks stay.
 void TerminalNotifier::JsonLine(const char* kind, const std::string& text,
                                 const std::string& caption, const char* level) {
-    err_ << "{\"" << kind << "\": {\"text\": " << JsonString(text)
-         << ", \"caption\": " << JsonString(caption);
-    if (level) err_ << ", \"level\": " << JsonString(level);
-    err_ << "}}" << std::endl;
+    Json fields = Json::Object().Add("text", text).Add("caption", caption);
+    if (level) fields.Add("level", level);
+    WriteLine(err_, Json::Object().Add(kind, std::move(fields)));
 }
 
 void TerminalNotifier::ShowError(const std::string& text, const std::string& caption) {
