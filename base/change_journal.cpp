@@ -116,8 +116,6 @@ void RecordChange(ChangeRecord record) {
 
 std::string ProgramName() { return program_invocation_short_name; }
 
-std::string UserNameOf(uint32_t uid) { return UserName(uid).value_or("uid " + std::to_string(uid)); }
-
 std::optional<uint32_t> ParseId(std::string_view text) {
     if (text.empty() || text.size() > 10) return std::nullopt;
     uint64_t value = 0;

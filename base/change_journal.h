@@ -90,9 +90,6 @@ struct AskingUserInfo {
 AskingUserInfo AskingUser(uint32_t realUid, const std::function<const char*(const char*)>& getenv);
 AskingUserInfo AskingUser();
 
-// The login name of a user id, or "uid N" when it has none.
-std::string UserNameOf(uint32_t uid);
-
 // A user or process id written in decimal (the environment's, the journal's), or none: only
 // digits, at most 4294967294 (-1 means "no user").
 std::optional<uint32_t> ParseId(std::string_view text);

@@ -1,24 +1,12 @@
 #include "link/connect_targets.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "base/text.h"
 #include "link/port_discovery.h"
 
 namespace varnel {
-
-DeviceAccess AccessFromErrno(int error) {
-    switch (error) {
-        case 0: return DeviceAccess::kOk;
-        case EACCES:
-        case EPERM: return DeviceAccess::kPermissionDenied;
-        case EWOULDBLOCK:
-        case EBUSY: return DeviceAccess::kBusy;
-        default: return DeviceAccess::kCannotOpen;
-    }
-}
 
 const char* AccessWord(DeviceAccess access) {
     switch (access) {
@@ -38,8 +26,7 @@ UsbDeviceState HeldByDriverState(const UsbHeldDevice& held) {
     state.info.path = held.node;
     state.info.vendorId = CUPS_USBConnection::kVendorId;
     state.info.productId = held.productId;
-    state.productIdInRange = held.productId >= CUPS_USBConnection::kFirstProductId &&
-                             held.productId <= CUPS_USBConnection::kLastProductId;
+    state.productIdInRange = CUPS_USBConnection::ProductIdInRange(held.productId);
     state.access = DeviceAccess::kHeldByDriver;
     if (!held.node.empty()) state.facts = FactsOf(held.node);
     state.heldByDriver = held;
@@ -78,8 +65,7 @@ ConnectTargets ListConnectTargets(SerialPort& port, HidBackend& hid) {
         if (info.vendorId != CUPS_USBConnection::kVendorId) continue;
         UsbDeviceState state;
         state.info = info;
-        state.productIdInRange = info.productId >= CUPS_USBConnection::kFirstProductId &&
-                                 info.productId <= CUPS_USBConnection::kLastProductId;
+        state.productIdInRange = CUPS_USBConnection::ProductIdInRange(info.productId);
         state.facts = FactsOf(info.path);
         if (hid.Lock(info.path) && hid.Open(info.path)) {
             hid.Close();
@@ -138,10 +124,10 @@ ConnectTargets ListConnectTargets() {
 namespace {
 
 template <typename State>
-std::string AccessText(const State& state, const std::string& path, bool usb) {
+std::string AccessText(const State& state, bool usb) {
     switch (state.access) {
         case DeviceAccess::kOk: return "ok";
-        case DeviceAccess::kPermissionDenied: return PermissionAdvice(path, state.facts, usb);
+        case DeviceAccess::kPermissionDenied: return PermissionAdvice(state.facts, usb);
         case DeviceAccess::kBusy: return DescribeBusy(state.holder);
         case DeviceAccess::kCannotOpen:
             return StringPrintf("cannot open (%s)", std::strerror(state.error));
@@ -171,16 +157,15 @@ std::vector<std::string> DescribeConnectTargets(const ConnectTargets& targets) {
             continue;
         }
         lines.push_back(StringPrintf("USB %s: product id 0x%02X%s - %s", d.info.path.c_str(),
-                                     d.info.productId, name.c_str(),
-                                     AccessText(d, d.info.path, true).c_str()));
+                                     d.info.productId, name.c_str(), AccessText(d, true).c_str()));
     }
     if (targets.serial.empty()) {
         lines.push_back(targets.explicitPorts ? "serial: no port given"
                                               : "serial: no serial port found");
     }
     for (const auto& p : targets.serial) {
-        lines.push_back(StringPrintf("serial %s: %s", p.path.c_str(),
-                                     AccessText(p, p.path, false).c_str()));
+        lines.push_back(
+            StringPrintf("serial %s: %s", p.path.c_str(), AccessText(p, false).c_str()));
     }
     return lines;
 }

@@ -15,12 +15,8 @@
 
 namespace varnel {
 
-enum class DeviceAccess { kOk, kPermissionDenied, kBusy, kCannotOpen, kHeldByDriver };
-
-// The access state an errno of a failed open stands for.
-DeviceAccess AccessFromErrno(int error);
-// Its word in varnelctl's JSON: "ok", "permission denied", "busy", "cannot open",
-// "held by driver".
+// The word for an access state in varnelctl's JSON: "ok", "permission denied", "busy",
+// "cannot open", "held by driver".
 const char* AccessWord(DeviceAccess access);
 
 struct SerialPortState {

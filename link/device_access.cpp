@@ -1,15 +1,13 @@
 #include "link/device_access.h"
 
 #include <dirent.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
 #include "base/accounts.h"
@@ -24,7 +22,7 @@ constexpr const char* kUdevHint =
     "install the udev rule packaging/udev/60-varnel.rules into /etc/udev/rules.d and plug the "
     "UPS in again";
 
-
+// Whether this process runs with the group (its effective group or a supplementary one).
 bool SessionHasGroup(gid_t gid) {
     if (::getegid() == gid) return true;
     int count = ::getgroups(0, nullptr);
@@ -32,30 +30,6 @@ bool SessionHasGroup(gid_t gid) {
     std::vector<gid_t> groups(static_cast<size_t>(count));
     count = ::getgroups(count, groups.data());
     return count > 0 && std::find(groups.begin(), groups.begin() + count, gid) != groups.end();
-}
-
-// Whether the user this process runs for is a member of the group as the system lists it now
-// (it may have been added since the session began).
-bool UserHasGroup(gid_t gid) {
-    struct passwd* pw = ::getpwuid(::getuid());
-    if (!pw) return false;
-    if (pw->pw_gid == gid) return true;
-    std::vector<gid_t> groups(64);
-    int count = static_cast<int>(groups.size());
-    if (::getgrouplist(pw->pw_name, pw->pw_gid, groups.data(), &count) < 0) {
-        if (count <= 0 || count > 65536) return false;
-        groups.resize(static_cast<size_t>(count));
-        if (::getgrouplist(pw->pw_name, pw->pw_gid, groups.data(), &count) < 0) return false;
-    }
-    return std::find(groups.begin(), groups.begin() + count, gid) != groups.begin() + count;
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::string line;
-    if (in) std::getline(in, line);
-    while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
-    return line.substr(0, 64);
 }
 
 std::vector<std::string> DirectoryEntries(const std::string& dir) {
@@ -90,6 +64,17 @@ bool HasHidraw(const std::string& interfaceDir) {
 
 }  // namespace
 
+DeviceAccess AccessFromErrno(int error) {
+    switch (error) {
+        case 0: return DeviceAccess::kOk;
+        case EACCES:
+        case EPERM: return DeviceAccess::kPermissionDenied;
+        case EWOULDBLOCK:
+        case EBUSY: return DeviceAccess::kBusy;
+        default: return DeviceAccess::kCannotOpen;
+    }
+}
+
 DeviceFacts FactsOf(const std::string& path) {
     DeviceFacts facts;
     struct stat node {};
@@ -101,12 +86,13 @@ DeviceFacts FactsOf(const std::string& path) {
     facts.mode = StringPrintf("%04o", static_cast<unsigned>(node.st_mode & 07777));
     facts.groupMayUse = (node.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
     facts.sessionInGroup = SessionHasGroup(node.st_gid);
-    facts.inGroup = facts.sessionInGroup || UserHasGroup(node.st_gid);
+    // The group as the system lists it now: the user may have been added since the session
+    // began.
+    facts.inGroup = facts.sessionInGroup || UserInGroup(::getuid(), node.st_gid);
     return facts;
 }
 
-std::string PermissionAdvice(const std::string& path, const DeviceFacts& facts, bool usb) {
-    (void)path;
+std::string PermissionAdvice(const DeviceFacts& facts, bool usb) {
     if (!facts.known)
         return usb ? std::string("permission denied - ") + kUdevHint
                    : "permission denied - this user may not read and write the port";
@@ -135,13 +121,13 @@ std::vector<UsbHeldDevice> FindUsbDevicesWithoutHidraw(uint16_t vendorId) {
     for (const auto& name : DirectoryEntries(root)) {
         if (name.find(':') != std::string::npos) continue;  // an interface, not a device
         const std::string dir = root + "/" + name;
-        std::string id = ReadText(dir + "/idVendor");
+        std::string id = FirstLine(dir + "/idVendor");
         std::transform(id.begin(), id.end(), id.begin(), ::tolower);
         if (id != vendor) continue;
         UsbHeldDevice device;
         device.sysName = name;
         device.productId =
-            static_cast<uint16_t>(std::strtoul(ReadText(dir + "/idProduct").c_str(), nullptr, 16));
+            static_cast<uint16_t>(std::strtoul(FirstLine(dir + "/idProduct").c_str(), nullptr, 16));
         bool hidraw = false;
         for (const auto& entry : DirectoryEntries(dir)) {
             if (entry.rfind(name + ":", 0) != 0) continue;
@@ -153,7 +139,7 @@ std::vector<UsbHeldDevice> FindUsbDevicesWithoutHidraw(uint16_t vendorId) {
             }
         }
         if (hidraw) continue;
-        const std::string bus = ReadText(dir + "/busnum"), number = ReadText(dir + "/devnum");
+        const std::string bus = FirstLine(dir + "/busnum"), number = FirstLine(dir + "/devnum");
         if (!bus.empty() && !number.empty())
             device.node = StringPrintf("/dev/bus/usb/%03d/%03d", std::atoi(bus.c_str()),
                                        std::atoi(number.c_str()));

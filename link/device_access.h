@@ -8,6 +8,11 @@
 
 namespace varnel {
 
+enum class DeviceAccess { kOk, kPermissionDenied, kBusy, kCannotOpen, kHeldByDriver };
+
+// The access state an errno of a failed open stands for.
+DeviceAccess AccessFromErrno(int error);
+
 // The owner, group and mode of a device node, and whether this user belongs to its group.
 struct DeviceFacts {
     bool known = false;          // the node could be looked at
@@ -23,7 +28,7 @@ DeviceFacts FactsOf(const std::string& path);
 // What to do about a node that may not be opened, in words, from its facts: join its group,
 // log in again, or ask for access when only its owner may use it. `usb`: the node is a hidraw
 // device, for which the project's udev rule gives the person at the machine access.
-std::string PermissionAdvice(const std::string& path, const DeviceFacts& facts, bool usb);
+std::string PermissionAdvice(const DeviceFacts& facts, bool usb);
 
 // A USB device of the UPS vendor that has no hidraw node: another driver holds its interface
 // (a monitoring daemon's driver through usbfs, or no driver at all).

@@ -22,21 +22,23 @@ namespace {
 
 // /proc/locks lists every lock of the system; a few thousand lines at most on a busy server.
 constexpr size_t kMaxLockLines = 100000;
+// What FirstLine reads of a file at most.
+constexpr size_t kFirstLineBytes = 256;
 
 std::string Trimmed(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     return text;
 }
 
-// The first line of a small file, without its line end; "" when it cannot be read.
+}  // namespace
+
 std::string FirstLine(const std::string& path) {
     std::ifstream in(path);
-    std::string line;
-    if (in) std::getline(in, line);
-    return Trimmed(line.substr(0, 256));
+    std::string text(kFirstLineBytes, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    return Trimmed(text.substr(0, text.find('\n')));
 }
-
-}  // namespace
 
 SystemPaths& TheSystemPaths() {
     static SystemPaths paths;

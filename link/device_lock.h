@@ -35,6 +35,10 @@ private:
     SystemPaths previous_;
 };
 
+// The first line of a small system file (of its first 256 bytes), without its line end and
+// trailing spaces; "" when it cannot be read.
+std::string FirstLine(const std::string& path);
+
 // The program that holds a port or device.
 struct DeviceHolder {
     std::string program;  // its command name; "" when the system does not tell

@@ -20,8 +20,7 @@ std::string DescribeProbe(const PortProbe& probe) {
     switch (probe.outcome) {
         case ProbeOutcome::kFound: return StringPrintf("%s: UPS found", path);
         case ProbeOutcome::kPermissionDenied:
-            return probe.path + ": " +
-                   PermissionAdvice(probe.path, FactsOf(probe.path), /*usb=*/false);
+            return probe.path + ": " + PermissionAdvice(FactsOf(probe.path), /*usb=*/false);
         case ProbeOutcome::kBusy: return probe.path + ": " + DescribeBusy(probe.holder);
         case ProbeOutcome::kCannotOpen:
             return StringPrintf("%s: cannot open (%s)", path, std::strerror(probe.error));

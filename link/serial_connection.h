@@ -130,8 +130,6 @@ public:
     // Runs the step that is due, and reads what has arrived of the answer.
     void Step();
     bool Finished() const { return stage_ == Stage::kDone; }
-    uint32_t WakeAt() const { return wakeAt_; }
-    bool Due() const;
     // Once finished: 0 with the answer (text up to its first zero byte); 901 when the line
     // would not fall silent before the write; 902 when the port went away (the link is then
     // lost); 1000 when the write failed or no complete answer came in time (the link is then
@@ -141,6 +139,8 @@ public:
 
 private:
     enum class Stage { kDraining, kCollecting, kDone };
+    // Whether the time for the next step has come.
+    bool Due() const;
     // True while the answer is awaited and has room: arriving bytes wake the exchange.
     bool AwaitsBytes() const;
     void Poll();

@@ -1,7 +1,6 @@
 #include "link/usb_connection.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "base/logger.h"
@@ -9,14 +8,16 @@
 
 namespace varnel {
 
-bool UsbOpenFailure::PermissionDenied() const { return error == EACCES || error == EPERM; }
-bool UsbOpenFailure::Busy() const { return error == EWOULDBLOCK || error == EBUSY; }
+bool UsbOpenFailure::PermissionDenied() const {
+    return AccessFromErrno(error) == DeviceAccess::kPermissionDenied;
+}
+bool UsbOpenFailure::Busy() const { return AccessFromErrno(error) == DeviceAccess::kBusy; }
 
 std::string DescribeUsbFailure(const UsbOpenFailure& failure) {
     const std::string where =
         StringPrintf("%s (USB product id 0x%02X): ", failure.path.c_str(), failure.productId);
     if (failure.PermissionDenied())
-        return where + PermissionAdvice(failure.path, FactsOf(failure.path), /*usb=*/true);
+        return where + PermissionAdvice(FactsOf(failure.path), /*usb=*/true);
     if (failure.Busy()) return where + DescribeBusy(failure.holder);
     return StringPrintf("%s (USB product id 0x%02X): cannot open (%s)", failure.path.c_str(),
                         failure.productId, std::strerror(failure.error));
@@ -93,9 +94,7 @@ LinkResult CUPS_USBConnection::Connect() {
     heldByDriver_.clear();
     std::vector<HidDeviceInfo> candidates;
     for (const auto& d : backend_->Enumerate(kVendorId)) {
-        if (d.vendorId == kVendorId && d.productId >= kFirstProductId &&
-            d.productId <= kLastProductId)
-            candidates.push_back(d);
+        if (d.vendorId == kVendorId && ProductIdInRange(d.productId)) candidates.push_back(d);
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const auto& a, const auto& b) { return a.productId < b.productId; });

@@ -69,6 +69,10 @@ public:
     static constexpr uint16_t kVendorId = 0x2B17;
     static constexpr uint16_t kFirstProductId = 0x40;
     static constexpr uint16_t kLastProductId = 0xFE;
+    // Whether a product id is one of the UPS's, the only ones a connect tries.
+    static constexpr bool ProductIdInRange(uint16_t productId) {
+        return productId >= kFirstProductId && productId <= kLastProductId;
+    }
     static constexpr int kAttempts = 2;
 
     // The backend is the device seam; null means hidapi.

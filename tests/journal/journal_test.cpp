@@ -27,6 +27,7 @@
 #include "base/system_journal.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_program.h"
+#include "tests/support/transcript.h"
 #include "tools/varnelctl/history.h"
 #include "tools/vups/vups_process.h"
 
@@ -62,9 +63,7 @@ protected:
         // history --since takes whole seconds: the test starts at the next one, so that the
         // entries of an earlier test on a pseudo-terminal of the same name are not taken
         // for this one's.
-        const uint64_t now = ctl::NowUsec();
-        start = (now / 1000000 + 1) * 1000000;
-        std::this_thread::sleep_for(std::chrono::microseconds(start - now));
+        StartAtNextSecond();
     }
     void TearDown() override {
         unsetenv("SUDO_USER");
@@ -104,6 +103,14 @@ protected:
                                                          ctl::LocalTimeText(start), "--port", port});
         EXPECT_EQ(r.status, 0) << r.err;
         return r.out;
+    }
+
+    // Sleeps until the next whole second and takes it as `start`: the entries from then on are
+    // this test's (or this case's).
+    void StartAtNextSecond() {
+        const uint64_t now = ctl::NowUsec();
+        start = (now / 1000000 + 1) * 1000000;
+        std::this_thread::sleep_for(std::chrono::microseconds(start - now));
     }
 
     uint64_t start = 0;
@@ -417,15 +424,6 @@ int WaitFor(pid_t pid) {
     return status;
 }
 
-// The commands the virtual UPS has received so far, from its transcript.
-std::vector<std::string> Received(const std::string& transcript) {
-    std::vector<std::string> commands;
-    std::ifstream in(transcript);
-    for (std::string line; std::getline(in, line);)
-        commands.push_back(line.substr(line.find('\t') + 1));
-    return commands;
-}
-
 // varnelctl ended by SIGTERM after a write has gone out: the change is in the journal all the
 // same, whether the signal comes during the read back or while the write awaits its answer.
 TEST_F(JournalTest, AWriteEndedBySignalIsRecordedBeforeTheProgramEnds) {
@@ -452,7 +450,7 @@ TEST_F(JournalTest, AWriteEndedBySignalIsRecordedBeforeTheProgramEnds) {
         ASSERT_GT(pid, 0);
         bool signalled = false;
         for (int i = 0; i < 3000 && !signalled; ++i) {
-            const auto commands = Received(transcript);
+            const auto commands = test::TranscriptCommands(transcript);
             const auto write = std::find(commands.begin(), commands.end(), "RBD045");
             if (write != commands.end() &&
                 (!c.atReadBack || std::find(write, commands.end(), "Rbd ?") != commands.end())) {
@@ -474,16 +472,14 @@ TEST_F(JournalTest, AWriteEndedBySignalIsRecordedBeforeTheProgramEnds) {
         EXPECT_EQ(changes[0].sender.exe, RealPath(VARNELCTL_PROGRAM));
         if (!c.atReadBack) {
             // It ended at the record, without reading back.
-            const auto commands = Received(transcript);
+            const auto commands = test::TranscriptCommands(transcript);
             const auto write = std::find(commands.begin(), commands.end(), "RBD045");
             EXPECT_EQ(std::find(write, commands.end(), "Rbd ?"), commands.end());
         }
         ups.reset();
         unlink(transcript.c_str());
         // The next case's entries from a later second.
-        const uint64_t now = ctl::NowUsec();
-        start = (now / 1000000 + 1) * 1000000;
-        std::this_thread::sleep_for(std::chrono::microseconds(start - now));
+        StartAtNextSecond();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -20,39 +21,37 @@
 namespace varnel {
 namespace {
 
+namespace fs = std::filesystem;
+
 // A sysfs tree under a temporary directory, as the kernel shows the USB bus.
 class FakeSysfs {
 public:
     explicit FakeSysfs(const std::string& root) : root_(root) {
-        MakeDirs(Devices());
-        MakeDirs(root_ + "/bus/usb/drivers/usbfs");
-        MakeDirs(root_ + "/bus/usb/drivers/usbhid");
+        fs::create_directories(Devices());
+        fs::create_directories(root_ + "/bus/usb/drivers/usbfs");
+        fs::create_directories(root_ + "/bus/usb/drivers/usbhid");
     }
     std::string Devices() const { return root_ + "/bus/usb/devices"; }
     // A device with one interface; `driver` "" binds none, `hidraw` gives it a hidraw node.
     void Add(const std::string& name, const std::string& vendor, const std::string& product,
              const std::string& driver, bool hidraw, int bus = 1, int number = 4) {
         const std::string dir = Devices() + "/" + name;
-        MakeDirs(dir);
+        fs::create_directories(dir);
         Write(dir + "/idVendor", vendor);
         Write(dir + "/idProduct", product);
         Write(dir + "/busnum", std::to_string(bus));
         Write(dir + "/devnum", std::to_string(number));
         const std::string interface = dir + "/" + name + ":1.0";
-        MakeDirs(interface);
+        fs::create_directories(interface);
         if (!driver.empty()) {
             EXPECT_EQ(::symlink(("../../../../bus/usb/drivers/" + driver).c_str(),
                                 (interface + "/driver").c_str()),
                       0);
         }
-        if (hidraw) MakeDirs(interface + "/0003:2B17:0050.0001/hidraw/hidraw0");
+        if (hidraw) fs::create_directories(interface + "/0003:2B17:0050.0001/hidraw/hidraw0");
     }
 
 private:
-    static void MakeDirs(const std::string& path) {
-        for (size_t i = 1; i <= path.size(); ++i)
-            if (i == path.size() || path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0755);
-    }
     static void Write(const std::string& path, const std::string& text) {
         std::ofstream(path) << text << "\n";
     }
@@ -151,7 +150,7 @@ TEST(DeviceFactsTest, ADeniedNodeIsExplainedFromItsOwnerGroupAndMode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string text = PermissionAdvice("/dev/ttyS0", c.facts, c.usb);
+        const std::string text = PermissionAdvice(c.facts, c.usb);
         EXPECT_NE(text.find(c.says), std::string::npos) << text;
         EXPECT_EQ(text.find(c.never), std::string::npos) << text;
         if (c.facts.known) {

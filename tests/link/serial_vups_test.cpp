@@ -6,11 +6,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <sstream>
-
 #include "link/port_discovery.h"
 #include "link/serial_connection.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/transcript.h"
 #include "tools/vups/vups_process.h"
 
 namespace varnel {
@@ -41,15 +40,6 @@ protected:
     }
 };
 
-// The commands of the transcript, in order.
-std::vector<std::string> Commands(const std::string& transcript) {
-    std::vector<std::string> commands;
-    std::istringstream in(transcript);
-    for (std::string line; std::getline(in, line);)
-        commands.push_back(line.substr(line.find('\t') + 1));
-    return commands;
-}
-
 TEST_F(SerialOverVupsTest, ConnectPassesOverBadPortsAndIdentifiesTheUps) {
     test::TempDir dir;
     vups::VupsProcess ups, other;
@@ -75,7 +65,7 @@ TEST_F(SerialOverVupsTest, ConnectPassesOverBadPortsAndIdentifiesTheUps) {
     EXPECT_EQ(Ask(link, "Ss ?"), "3");
     EXPECT_EQ(Ask(link, "LS1"), "NAK");  // no LCD on this model
     link.Close();
-    EXPECT_EQ(Commands(test::ReadFile(dir.File("t.txt"))),
+    EXPECT_EQ(test::TranscriptCommands(dir.File("t.txt")),
               (std::vector<std::string>{"Q1", "Si ?", "FWV", "CF4", "SS3", "Ss ?", "LS1"}));
 }
 
@@ -133,7 +123,7 @@ TEST_F(SerialOverVupsTest, AnswersThatArriveBadlyStillReadWhole) {
         EXPECT_EQ(Ask(link, "MemR"), "Server room A       ");
         EXPECT_EQ(Ask(link, "OD ?"), "A:00 B:00 C:00");
         link.Close();
-        EXPECT_EQ(Commands(test::ReadFile(dir.File("t"))),
+        EXPECT_EQ(test::TranscriptCommands(dir.File("t")),
                   (std::vector<std::string>{"Q1", "Si ?", "FWV", "MemR", "OD ?"}));
     }
 }

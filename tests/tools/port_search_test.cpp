@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 
 #include "tests/support/log_capture.h"
 #include "tests/support/run_program.h"
+#include "tests/support/transcript.h"
 #include "tools/vups/vups_process.h"
 
 namespace varnel {
@@ -18,13 +18,7 @@ struct Ups {
     std::string transcript;
 
     // The commands it received, in order.
-    std::vector<std::string> Commands() const {
-        std::vector<std::string> commands;
-        std::istringstream in(test::ReadFile(transcript));
-        for (std::string line; std::getline(in, line);)
-            commands.push_back(line.substr(line.find('\t') + 1));
-        return commands;
-    }
+    std::vector<std::string> Commands() const { return test::TranscriptCommands(transcript); }
 };
 
 // Ports A, B and C: A answers the status query with a short line (no UPS), B and C are UPSs of

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "base/accounts.h"
 #include "base/text.h"
 #include "tools/varnelctl/json.h"
 
