@@ -36,6 +36,8 @@ inline constexpr NumberRange kBsDelayRange{0, 9000, "%04d"};
 inline constexpr char kBsDelayDisabled[] = "9999";
 // The BU delay is edited as text; its binder pads it to three characters.
 inline constexpr NumberRange kBuDelayRange{0, 180, nullptr};
+// The longest text the BU delay's edit takes: three digits, or the UPS's tenths ("0.5").
+inline constexpr int kBuDelayLength = 3;
 inline constexpr NumberRange kMomentaryLossRange{0, 9, "%02d"};
 inline constexpr NumberRange kLowBatteryRange{0, 100, "%03d"};
 inline constexpr NumberRange kBatteryUnitsRange{0, 99, "%02d"};
@@ -51,6 +53,9 @@ struct ModelChoices {
 // class stands for every value from 24.0 V to 26.4 V (in tenths); the entries then only name
 // the class. Without a model: every voltage.
 ModelChoices OutputVoltageChoices(CUPSModel* model, bool tenths);
+// The form in which the current-value box shows an output voltage: in tenths of a volt in the
+// decimal output-voltage mode, else in whole volts.
+inline const char* OutputVoltageFormat(bool tenths) { return tenths ? "%.1fV" : "%dV"; }
 // The frequency ranges the model has; each entry writes the value its own table entry gives.
 // Without a model: none.
 ModelChoices FrequencyRangeChoices(CUPSModel* model);

@@ -229,7 +229,7 @@ void Describer::ModelChoice(StandInPage& page, const PageRow& row) {
                                      ? OutputVoltageChoices(model, tenths)
                                      : FrequencyRangeChoices(model);
     const char* displayFormat =
-        row.source == RowSource::kOutputVoltages ? (tenths ? "%.1fV" : "%dV") : "%d";
+        row.source == RowSource::kOutputVoltages ? OutputVoltageFormat(tenths) : "%d";
     auto& v = page.NewVariables();
     CHFSBuilderDDXTemplate<CHFSNumeric<int>> builder(
         row.key, std::make_unique<CThruNumericFormatString>(&v.text, displayFormat),
@@ -415,7 +415,7 @@ void Describer::BuDelay(StandInPage& page, const PageRow& row, CHFSBase& binder,
     v.string = "0";
     d.input.number.digits = static_cast<int>(binder.GetUIValue().size());
     // The edit also takes the UPS's tenths ("0.5") as text.
-    d.input.maxLength = 3;
+    d.input.maxLength = kBuDelayLength;
 }
 
 void Describer::Action(StandInPage& page, const PageRow& row, CHFSBase& binder) {

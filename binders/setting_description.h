@@ -14,12 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "binders/page_rows.h"
 #include "definitions/operators.h"
 
 namespace varnel {
-
-class CUPSModel;
 
 // One entry of a list, a radio group or a time row's unit.
 struct InputOption {

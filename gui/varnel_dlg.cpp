@@ -392,6 +392,10 @@ void CVarnelDlg::ShowProgress(int formatId, size_t done, size_t total) {
     if (!progressPace_.Due(done, total)) return;
     const std::string text = FormatMessage(
         LoadString(formatId), {static_cast<long long>(done + 1), static_cast<long long>(total)});
+    ShowStatusNow(text);
+}
+
+void CVarnelDlg::ShowStatusNow(const std::string& text) {
     DialogItem<QLineEdit>(this, kIdStatus)->setText(QString::fromStdString(text));
     // Paint, answer the window system, keep input for after the step.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -410,13 +414,11 @@ void CVarnelDlg::ConnectStep() {
     WaitCursor wait;
     // Another Varnel program may hold the UPS for a moment: the window waits its turn, saying
     // for whom, and keeps painting meanwhile.
-    const ConnectOutcome outcome = ConnectUpsWaiting(
-        ConnectOptions{}, kDefaultConnectWaitSeconds,
-        [this](const DeviceHolder& holder, unsigned secondsLeft) {
-            DialogItem<QLineEdit>(this, kIdStatus)
-                ->setText(QString::fromStdString(WaitingStatusText(holder, secondsLeft)));
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+    const ConnectOutcome outcome =
+        ConnectUpsWaiting(ConnectOptions{}, kDefaultConnectWaitSeconds,
+                          [this](const DeviceHolder& holder, unsigned secondsLeft) {
+                              ShowStatusNow(WaitingStatusText(holder, secondsLeft));
+                          });
     if (outcome.result != kLinkOk) {
         ResetToDisconnected();
         if (outcome.busy)

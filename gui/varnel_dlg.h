@@ -95,6 +95,8 @@ private:
     // Shows the progress of a read or write in the status line and lets the window paint, at
     // the pace of progressPace_.
     void ShowProgress(int formatId, size_t done, size_t total);
+    // Puts the text into the status line and lets the window paint at once; user input waits.
+    void ShowStatusNow(const std::string& text);
     QString FileFilter() const;
 
     CVarnelApp& app_;

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <algorithm>
 #include <stdexcept>
 
 #include "base/clock.h"
@@ -13,11 +14,12 @@ namespace varnel {
 
 CUpsTablePage::CUpsTablePage(int templateId, QWidget* parent)
     : CUpsTabBase(templateId, parent), page(FindSettingPage(templateId)), values(page.rows.size()) {
+    if (std::any_of(page.rows.begin(), page.rows.end(),
+                    [](const PageRow& row) { return row.kind == RowKind::kDate; })) {
+        const LocalTime now = Wall().Now();
+        today = COleDateTime(now.year, now.month, now.day);
+    }
     for (const PageRow& row : page.rows) {
-        if (row.kind == RowKind::kDate) {
-            const LocalTime now = Wall().Now();
-            today = COleDateTime(now.year, now.month, now.day);
-        }
         if (row.kind != RowKind::kTime) continue;
         for (size_t i :
              {CHFSMinutes::kDisableRadio, CHFSMinutes::kSecondsRadio, CHFSMinutes::kMinutesRadio})
@@ -105,7 +107,7 @@ void CUpsTablePage::DoDataExchange(DataExchange& dx) {
             case RowKind::kNumber: dx.Int(c.front(), v.number); break;
             // The BU delay edit is exchanged as text only: an integer exchange would refuse
             // "0.1" to "0.9", which the UPS accepts and reports.
-            case RowKind::kBuDelay: dx.Text(c.front(), v.string, 3); break;
+            case RowKind::kBuDelay: dx.Text(c.front(), v.string, kBuDelayLength); break;
             case RowKind::kTime:
                 dx.RadioIndex(c[CHFSMinutes::kDisableRadio], v.mode);
                 dx.Int(c[CHFSMinutes::kSecondsEdit], v.seconds);

@@ -9,7 +9,7 @@
 namespace varnel {
 
 CUpsBasicSettingDlg::CUpsBasicSettingDlg(QWidget* parent) : CUpsTablePage(kIddBasic, parent) {
-    connect(DlgItem<QPushButton>(1212), &QPushButton::clicked, this,
+    connect(DlgItem<QPushButton>(Row("read_status").controls.back()), &QPushButton::clicked, this,
             &CUpsBasicSettingDlg::OnReadStatus);
 }
 

@@ -19,7 +19,7 @@ constexpr char kCounterZero[] = "000000";
 
 CUpsBatterySettingDlg::CUpsBatterySettingDlg(QWidget* parent)
     : CUpsTablePage(kIddBattery, parent) {
-    connect(DlgItem<QPushButton>(1117), &QPushButton::clicked, this,
+    connect(DlgItem<QPushButton>(Row(kCounterKey).controls.front()), &QPushButton::clicked, this,
             [this] { ResetBatteryCounter(); });
 }
 

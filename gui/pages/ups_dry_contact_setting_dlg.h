@@ -3,8 +3,6 @@
 // delays, when the BS signal is valid and how long it must last, the remote ON/OFF logic, the
 // logic of the four output contacts and the event each of the three selectable outputs reports.
 
-#include <array>
-
 #include "gui/pages/table_page.h"
 
 namespace varnel {

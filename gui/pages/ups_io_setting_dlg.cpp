@@ -7,7 +7,6 @@
 #include "base/text.h"
 #include "binders/hfs_builders.h"
 #include "binders/model_choices.h"
-#include "gui/widgets/spin_button.h"
 #include "items/function_set.h"
 #include "model/current_model.h"
 #include "model/ups_model.h"
@@ -115,7 +114,6 @@ private:
     CString* note;
 };
 
-
 }  // namespace
 
 CUpsIOSettingDlg::CUpsIOSettingDlg(QWidget* parent) : CUpsTablePage(kIddInOut, parent) {}
@@ -127,6 +125,10 @@ CUpsIOSettingDlg::~CUpsIOSettingDlg() {
 }
 
 void CUpsIOSettingDlg::AddModelRow(const PageRow& row, RowValues& v) {
+    AddModelRowFor(row, v, false);
+}
+
+void CUpsIOSettingDlg::AddModelRowFor(const PageRow& row, RowValues& v, bool forModel) {
     CUPSModel* model = forModel ? CurrentModel() : nullptr;
     const int combo = row.controls.front();
     if (row.source == RowSource::kOutputVoltages) {
@@ -135,10 +137,10 @@ void CUpsIOSettingDlg::AddModelRow(const PageRow& row, RowValues& v) {
         // Adjust (not connected) every voltage, and no decimal mode.
         const bool tenths = forModel && DecimalOutputVoltageMode();
         const ModelChoices choices = OutputVoltageChoices(model, tenths);
-        if (forModel) FillCombo(combo, choices.texts);
+        FillCombo(combo, choices.texts);
         CHFSModelChoiceBuilder<CHFSNumeric<int>> builder(
             row.key,
-            std::make_unique<CThruNumericFormatString>(&v.text, tenths ? "%.1fV" : "%dV"),
+            std::make_unique<CThruNumericFormatString>(&v.text, OutputVoltageFormat(tenths)),
             Control(combo), v.index, choices.values);
         GetHFSs().Add(builder);
         if (tenths) {
@@ -149,6 +151,7 @@ void CUpsIOSettingDlg::AddModelRow(const PageRow& row, RowValues& v) {
     }
     if (!forModel) {
         // The frequency ranges depend on the model: none before Adjust.
+        FillCombo(combo, {});
         CHFSModelChoiceBuilder<CHFSNumList<int>> builder(
             row.key, std::make_unique<CThruString>(&v.text), Control(combo), v.index, "",
             &frequencyNote);
@@ -175,7 +178,6 @@ void CUpsIOSettingDlg::Build() {
     // Not connected: no decimal output-voltage mode.
     tenthsTarget = nullptr;
     skippedListTarget = nullptr;
-    forModel = false;
     BuildRows();
     AddToolTips({{1029, kIdsTipOutputVoltage},
                  {1096, kIdsTipFrequencyRange},
@@ -183,8 +185,6 @@ void CUpsIOSettingDlg::Build() {
                  {1101, kIdsTipMomentaryLoss},
                  {1031, kIdsTipPowerSwitchMode}});
     frequencyNote.clear();
-    FillCombo(Row("OUT").controls.front(), OutputVoltageChoices(nullptr, false).texts);
-    FillCombo(Row("FS").controls.front(), {});
     AttachLayout();
     UpdateData(false);
 }
@@ -192,12 +192,8 @@ void CUpsIOSettingDlg::Build() {
 void CUpsIOSettingDlg::Adjust() {
     tenthsTarget = nullptr;
     skippedListTarget = nullptr;
-    forModel = true;
-    for (const char* key : {"OUT", "FS"}) {
-        const PageRow& row = Row(key);
-        AddModelRow(row, Values(row));
-    }
-    forModel = false;
+    for (const PageRow& row : Page().rows)
+        if (row.kind == RowKind::kModelList) AddModelRowFor(row, Values(row), true);
     GetHFSs().Enable(true);
     UpdateData(false);
 }

@@ -21,17 +21,17 @@ public:
     void Adjust() override;
 
 protected:
-    // The output voltage and the frequency range, for the current model (none before Adjust).
+    // The output voltage and the frequency range of no model: every voltage, no range.
     void AddModelRow(const PageRow& row, RowValues& values) override;
     void DoDataExchange(DataExchange& dx) override;
     void RegisterLayout() override;
 
 private:
+    // Fills a model row's combobox and adds its binder: with forModel the current model's list
+    // (Adjust), else the list of no model (Build).
+    void AddModelRowFor(const PageRow& row, RowValues& values, bool forModel);
     // Empties the combobox and gives it these entries.
     void FillCombo(int id, const std::vector<CString>& texts);
-
-    // AddModelRow makes the current model's lists (in Adjust), not the lists of no model.
-    bool forModel = false;
     // The tooltip of the frequency range's value box: the UPS's value when the model's list does
     // not offer it, else empty.
     CString frequencyNote;

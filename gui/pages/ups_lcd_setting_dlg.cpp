@@ -12,9 +12,9 @@
 namespace varnel {
 
 CUpsLCDSettingDlg::CUpsLCDSettingDlg(QWidget* parent) : CUpsTablePage(kIddLcdOther, parent) {
-    connect(DlgItem<QPushButton>(1115), &QPushButton::clicked, this,
+    connect(DlgItem<QPushButton>(Row("RRTCWR").controls.front()), &QPushButton::clicked, this,
             &CUpsLCDSettingDlg::OnSynchronize);
-    connect(DlgItem<QPushButton>(1116), &QPushButton::clicked, this,
+    connect(DlgItem<QPushButton>(Row("DLOG").controls.front()), &QPushButton::clicked, this,
             &CUpsLCDSettingDlg::OnResetLog);
 }
 

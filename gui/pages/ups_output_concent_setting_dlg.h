@@ -2,8 +2,6 @@
 // The Load Segments page (template 133): for each of the outlet groups A, B and C an ON delay and
 // an OFF delay, each disabled or given in seconds or minutes.
 
-#include <array>
-
 #include "gui/pages/table_page.h"
 
 namespace varnel {

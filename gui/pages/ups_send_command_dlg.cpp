@@ -12,7 +12,8 @@ namespace varnel {
 
 CUpsSendCommandDlg::CUpsSendCommandDlg(QWidget* parent)
     : CUpsTablePage(kIddSendCommand, parent) {
-    connect(DlgItem<QPushButton>(1055), &QPushButton::clicked, this, &CUpsSendCommandDlg::OnSend);
+    connect(DlgItem<QPushButton>(Row("send_command").controls.back()), &QPushButton::clicked, this,
+            &CUpsSendCommandDlg::OnSend);
 }
 
 void CUpsSendCommandDlg::Build() {

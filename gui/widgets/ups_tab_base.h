@@ -1,25 +1,17 @@
 #pragma once
 // CUpsTabBase: the base of the eight setting pages. A page is a child widget built from its
 // dialog template; it owns its binder collection, its layout engine and its data variables, and
-// the main window drives it through IUpsSettingTabPage. A page class adds its rows in Build,
-// exchanges its variables in DoDataExchange and registers its layout in RegisterLayout:
+// the main window drives it through IUpsSettingTabPage. The pages derive from CUpsTablePage
+// (gui/pages/table_page.h), which adds their binders and exchanges their values from the page's
+// row table; a page class adds its tooltips and registers its layout:
 //
-//     class CUpsStartupSettingDlg : public CUpsTabBase {
-//     public:
-//         explicit CUpsStartupSettingDlg(QWidget* parent) : CUpsTabBase(kIddBoot, parent) {}
-//         void Build() override {
-//             CHFSCheckBuilder selfTest("FfFn", Display(m_selfTestText), Controls({1030}), false);
-//             GetHFSs().Add(selfTest);
-//             ...
-//             GetHFSs().Enable(false);
-//             AddToolTips({{1059, kIdsTipRebootDelay}});
-//             AttachLayout();                  // the first time: RegisterLayout, LayoutNow
-//             UpdateData(false);
-//         }
-//     protected:
-//         void DoDataExchange(DataExchange& dx) override { dx.Text(1041, m_selfTestText); }
-//         void RegisterLayout() override { AddRow("L_FF_FN", 1130, 1131, 1041, {1030}); }
-//     };
+//     void CUpsStartupSettingDlg::Build() {
+//         BuildRows();
+//         AddToolTips({{1059, kIdsTipRebootDelay}});
+//         AttachLayout();                  // the first time: RegisterLayout, LayoutNow
+//         UpdateData(false);
+//     }
+//     void CUpsStartupSettingDlg::RegisterLayout() { AddRow("L_FF_FN", 1130, 1131, 1041, {1030}); }
 //
 // Statics whose text is exactly the red mark (string 142, "*") are painted pure red: they mark
 // settings that can be written only while the UPS's power switch is off.
