@@ -84,8 +84,9 @@ void CheckShownValue(CUpsTabBase& page, const SettingDescription& d, const std::
         case InputKind::kChoice:
             if (input.style == "list") {
                 const int index = page.DlgItem<QComboBox>(input.controls.front())->currentIndex();
-                if (index >= 0 && input.options[index].enabled)
+                if (index >= 0 && input.options[index].enabled) {
                     EXPECT_EQ(input.options[index].value, value);
+                }
             } else {
                 for (size_t i = 0; i < input.controls.size(); ++i) {
                     if (!page.DlgItem<QAbstractButton>(input.controls[i])->isChecked()) continue;
@@ -99,10 +100,11 @@ void CheckShownValue(CUpsTabBase& page, const SettingDescription& d, const std::
                       value == input.checked);
             break;
         case InputKind::kNumber:
-            if (input.maxLength == 0)
+            if (input.maxLength == 0) {
                 EXPECT_EQ(Padded(input.number,
                                  page.DlgItem<QLineEdit>(input.controls.front())->text().toInt()),
                           value);
+            }
             break;
         case InputKind::kText: {
             std::string trimmed = value;
