@@ -60,6 +60,7 @@ expected="-rwxr-xr-x root/root ./usr/bin/varnelctl
 -rw-r--r-- root/root ./usr/share/doc/varnel/README.md
 -rw-r--r-- root/root ./usr/share/doc/varnel/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/varnel/copyright
+-rw-r--r-- root/root ./usr/share/doc/varnel/varnelctl-output.schema.json
 -rw-r--r-- root/root ./usr/share/man/man1/varnelctl.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/varnel-vups.1.gz"
 collection=./usr/share/ansible/collections/ansible_collections/varnel/ups
