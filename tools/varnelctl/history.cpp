@@ -95,24 +95,28 @@ uint64_t NowUsec() {
 
 namespace {
 
-std::string TimeText(uint64_t usec, bool utc, const char* format) {
+// The time in local time ("2026-12-01 14:03:09") or UTC ("2026-12-01T13:03:09"); the formats
+// are literals, so the compiler checks them.
+std::string TimeText(uint64_t usec, bool utc) {
     const std::time_t time = static_cast<std::time_t>(usec / kSecond);
     std::tm t{};
-    if (utc)
-        gmtime_r(&time, &t);
-    else
-        localtime_r(&time, &t);
     char text[32];
-    std::strftime(text, sizeof text, format, &t);
+    if (utc) {
+        gmtime_r(&time, &t);
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &t);
+    } else {
+        localtime_r(&time, &t);
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &t);
+    }
     return text;
 }
 
 }  // namespace
 
-std::string LocalTimeText(uint64_t usec) { return TimeText(usec, false, "%Y-%m-%d %H:%M:%S"); }
+std::string LocalTimeText(uint64_t usec) { return TimeText(usec, false); }
 
 std::string UtcTimeText(uint64_t usec) {
-    return TimeText(usec, true, "%Y-%m-%dT%H:%M:%S") +
+    return TimeText(usec, true) +
            StringPrintf(".%06lluZ", static_cast<unsigned long long>(usec % kSecond));
 }
 
