@@ -18,6 +18,7 @@
 #include "resources/strings/strings.h"
 #include "tests/support/fake_clocks.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/recording_journal.h"
 #include "tools/varnelctl/json.h"
 #include "tools/vups/virtual_ups_connection.h"
 #include "tools/vups/vups_profile.h"
@@ -174,6 +175,34 @@ TEST(CtlSetTest, ReadsTheNamedSettingsWritesWhatDiffersAndReadsBackOnlyThat) {
     EXPECT_EQ(AfterIdentification(second.sent),
               (std::vector<std::string>{"Rbd ?", "Ss ?", "But ?", "MemR"}));
     EXPECT_NE(second.out.find("\"written\": []"), std::string::npos) << second.out;
+}
+
+// Without a journal the write goes through and one notice says so: in English with its reason,
+// in another language in the window's words (a front end in that language shows it as it is).
+TEST(CtlSetTest, TheNoticeOfAnUnreachableJournalIsInTheLanguageInForce) {
+    struct Case {
+        Language language;
+        std::string notice;
+    } cases[] = {
+        {Language::English, "changes to the UPS are not recorded in the system journal (no journal: "
+                            "test); the writes themselves go through"},
+        {Language::Japanese, LoadString(kIdsJournalUnavailable, Language::Japanese)},
+        {Language::Chinese, LoadString(kIdsJournalUnavailable, Language::Chinese)},
+    };
+    for (const auto& c : cases) {
+        ScopedLanguage language(c.language);
+        test::ScopedRecordingJournal journal;
+        journal.unavailable = "no journal: test";
+        ResetJournalUnavailableNotice();
+        InProcessUps ups("zc-4dk");
+        CtlRun run = ups.Run({"--json-lines", "set", "RBD=045", "SS=2"});
+        EXPECT_EQ(run.status, 0) << run.out;
+        const std::string line = "{\"type\": \"message\", \"level\": \"notice\", \"text\": " +
+                                 JsonString(c.notice) + ", \"caption\": \"\"}\n";
+        const size_t at = run.out.find(line);
+        EXPECT_NE(at, std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find(line, at + 1), std::string::npos) << "said once";
+    }
 }
 
 TEST(CtlSetTest, CheckReadsOnlyAndSaysWhatWouldChange) {

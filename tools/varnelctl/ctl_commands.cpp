@@ -5,6 +5,7 @@
 #include "base/change_journal.h"
 #include "link/connection.h"
 #include "resources/strings/string_ids.h"
+#include "resources/strings/strings.h"
 #include "tools/varnelctl/ctl_session.h"
 #include "tools/varnelctl/json_lines.h"
 
@@ -76,8 +77,12 @@ int RunCtl(const CtlOptions& options, const CtlEnvironment& environment) {
     TerminalNotifier notifier(options.yes, err, options.json, options.jsonLines ? &out : nullptr);
     ScopedNotifier scoped(&notifier);
     // A journal that cannot be reached is said once, in the form of the run's other messages
-    // (a JSON line with --json).
-    SetJournalUnavailableHandler([&notifier](const std::string& text) { notifier.ShowNotice(text); });
+    // (a JSON line with --json). In English with its reason, as scripts know it; in another
+    // language in the window's words, so that a front end in that language shows no English.
+    SetJournalUnavailableHandler([&notifier](const std::string& text) {
+        notifier.ShowNotice(CurrentLanguage() == Language::English ? text
+                                                                   : LoadString(kIdsJournalUnavailable));
+    });
     Ctl ctl(options, environment, notifier, out, err);
     const int status = ctl.Run();
     SetJournalUnavailableHandler(nullptr);
